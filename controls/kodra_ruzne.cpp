@@ -1,0 +1,1 @@
+#include "controls/kodra_ruzne.h"

@@ -1,0 +1,2 @@
+#pragma once
+// Common routines: hex text, password cipher, question box, new record ids.

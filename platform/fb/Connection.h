@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace Firebird {
+class IAttachment;
+}
+
+namespace fb {
+
+class ClientLibrary;
+class Transaction;
+class Query;
+
+enum class Protocol { Tcp, Local };
+
+struct ConnectionParams {
+    QString server;   // host name or address; unused with Protocol::Local
+    QString port;     // empty: Firebird's default
+    QString database; // file path (on the server for TCP)
+    QString user;
+    QString password;
+    QString clientLibrary; // path of libfbclient; empty or missing file: the system's
+    Protocol protocol = Protocol::Tcp;
+};
+
+// The attachment string Firebird understands for the given parameters.
+QString connectionString(const ConnectionParams& params);
+
+// True when `server` spells LOCAL in any letter case (no trimming).
+bool isLocalServer(const QString& server);
+
+// One attachment to a database, always with the UTF8 connection character set.
+class Connection {
+public:
+    Connection() = default;
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    ConnectionParams params;
+    // Runs at the start of every open(), before the client library is loaded.
+    std::function<void()> beforeConnect;
+
+    void open();
+    // Rolls back what its transactions left active and frees their statements.
+    void close();
+    bool connected() const { return m_attachment != nullptr; }
+
+    // Creates a new database with the UTF8 default character set and dialect 3, and
+    // leaves this connection attached to it.
+    void createDatabase();
+    // Drops the attached database; the connection is closed afterwards.
+    void dropDatabase();
+
+    Firebird::IAttachment* attachment() const { return m_attachment; }
+    ClientLibrary* client() const { return m_client; }
+
+private:
+    friend class Transaction;
+    friend class Query;
+    void attach(bool create);
+    void releaseDependents();
+
+    Firebird::IAttachment* m_attachment = nullptr;
+    ClientLibrary* m_client = nullptr;
+    std::vector<Transaction*> m_transactions;
+    std::vector<Query*> m_queries;
+};
+
+} // namespace fb

@@ -1,0 +1,37 @@
+#pragma once
+
+namespace Firebird {
+class ITransaction;
+}
+
+namespace fb {
+
+class Connection;
+
+// A read-write, read-committed transaction; several queries may share one.
+class Transaction {
+public:
+    explicit Transaction(Connection* connection = nullptr);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void setConnection(Connection* connection);
+    Connection* connection() const { return m_connection; }
+
+    void start();
+    void commit();
+    void rollback();
+    bool active() const { return m_handle != nullptr; }
+
+    Firebird::ITransaction* handle() const { return m_handle; }
+
+private:
+    friend class Connection;
+    void forget(); // the connection went away under us
+
+    Connection* m_connection = nullptr;
+    Firebird::ITransaction* m_handle = nullptr;
+};
+
+} // namespace fb

@@ -1,0 +1,78 @@
+#include "platform/ui/MessageBoxes.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace ui {
+
+namespace {
+
+MessageHandler& handler()
+{
+    static MessageHandler h;
+    return h;
+}
+
+bool showReal(const Message& m)
+{
+    const QString caption = m.caption.isEmpty() ? applicationTitle() : m.caption;
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(caption);
+    box.setText(m.text);
+    switch (m.kind) {
+    case MessageKind::Plain:
+        box.setIcon(QMessageBox::NoIcon);
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case MessageKind::Error:
+        box.setIcon(QMessageBox::Critical);
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case MessageKind::Question:
+        box.setIcon(QMessageBox::Question);
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+        break;
+    }
+    return box.exec() == QMessageBox::Yes;
+}
+
+bool dispatch(const Message& m)
+{
+    if (handler())
+        return handler()(m);
+    return showReal(m);
+}
+
+} // namespace
+
+MessageHandler setMessageHandler(MessageHandler h)
+{
+    MessageHandler old = std::move(handler());
+    handler() = std::move(h);
+    return old;
+}
+
+void showMessage(const QString& text)
+{
+    dispatch({ MessageKind::Plain, text, QString() });
+}
+
+void showError(const QString& text)
+{
+    dispatch({ MessageKind::Error, text, QString() });
+}
+
+bool askYesNo(const QString& text, const QString& caption)
+{
+    return dispatch({ MessageKind::Question, text, caption });
+}
+
+QString applicationTitle()
+{
+    const QString title = QApplication::applicationDisplayName();
+    return title.isEmpty() ? QStringLiteral("IS Velsora") : title;
+}
+
+} // namespace ui
