@@ -1,5 +1,8 @@
 #include "platform/ui/MessageBoxes.h"
 
+#include "platform/fb/FbError.h"
+#include "platform/formats/ConvertError.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -67,6 +70,32 @@ void showError(const QString& text)
 bool askYesNo(const QString& text, const QString& caption)
 {
     return dispatch({ MessageKind::Question, text, caption });
+}
+
+QString currentErrorText()
+{
+    try {
+        throw;
+    } catch (const fb::Error& e) {
+        return e.message();
+    } catch (const fmt::ConvertError& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Neznámá chyba");
+    }
+}
+
+bool guarded(const std::function<void()>& operation)
+{
+    try {
+        operation();
+        return true;
+    } catch (...) {
+        showError(currentErrorText());
+        return false;
+    }
 }
 
 QString applicationTitle()

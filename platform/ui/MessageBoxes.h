@@ -30,6 +30,13 @@ void showMessage(const QString& text);
 void showError(const QString& text);
 bool askYesNo(const QString& text, const QString& caption);
 
+// Runs an operation the user started; a database, conversion or other error that ends
+// it is shown in the error box. Returns false when it ended with an error.
+bool guarded(const std::function<void()>& operation);
+
+// The text an error box shows for the exception being handled.
+QString currentErrorText();
+
 // The title of plain and error boxes: "IS Velsora" once the program has set it.
 QString applicationTitle();
 
