@@ -1,1 +1,66 @@
 #include "db/SchemaScript.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include "platform/fb/FbError.h"
+
+// Resources of a static library register only when asked to, and only from outside any
+// namespace.
+static void registerSchemaResource()
+{
+    Q_INIT_RESOURCE(db);
+}
+
+namespace db {
+
+namespace {
+
+bool onlyComments(const QString& text)
+{
+    QString rest = text;
+    rest.remove(QRegularExpression(QStringLiteral("/\\*.*?\\*/"), QRegularExpression::DotMatchesEverythingOption));
+    rest.remove(QRegularExpression(QStringLiteral("--[^\n]*")));
+    return rest.trimmed().isEmpty();
+}
+
+} // namespace
+
+QStringList splitScript(const QString& script)
+{
+    static const QRegularExpression setTerm(QStringLiteral("^\\s*SET\\s+TERM\\s+(\\S+)\\s+(\\S+)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList statements;
+    QString terminator = QStringLiteral(";");
+    QString current;
+    for (const QString& line : script.split(u'\n')) {
+        const QString trimmed = line.trimmed();
+        if (const auto m = setTerm.match(trimmed); m.hasMatch() && onlyComments(current)) {
+            terminator = m.captured(1);
+            current.clear();
+            continue;
+        }
+        if (trimmed.endsWith(terminator)) {
+            current += line.left(line.lastIndexOf(terminator)) + u'\n';
+            if (!onlyComments(current))
+                statements << current.trimmed();
+            current.clear();
+            continue;
+        }
+        current += line + u'\n';
+    }
+    if (!onlyComments(current))
+        statements << current.trimmed();
+    return statements;
+}
+
+QString schemaScript()
+{
+    registerSchemaResource();
+    QFile f(QStringLiteral(":/db/schema.sql"));
+    if (!f.open(QIODevice::ReadOnly))
+        throw fb::Error(QStringLiteral("Schéma databáze chybí v programu."));
+    return QString::fromUtf8(f.readAll());
+}
+
+} // namespace db

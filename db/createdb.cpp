@@ -1,1 +1,116 @@
-int main() { return 0; }
+// Creates an IS Velsora database: the schema, a first administrator and, on request, a
+// demo data set. Optionally writes Velsora.ini for the program beside it.
+
+#include "app/data/Konfigurace.h"
+#include "app/data/Udm.h"
+#include "controls/kodra_ruzne.h"
+#include "db/DatabaseCreator.h"
+#include "db/DemoData.h"
+#include "platform/fb/ClientLibrary.h"
+#include "platform/fb/Connection.h"
+#include "platform/fb/FbError.h"
+#include "platform/formats/ConvertError.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+#include <cstdio>
+
+namespace {
+
+QString readSecret(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error(QStringLiteral("Soubor %1 nelze číst.").arg(file).toStdString());
+    return QString::fromUtf8(f.readAll()).trimmed();
+}
+
+void fail(const QString& text)
+{
+    std::fprintf(stderr, "velsora-createdb: %s\n", text.toLocal8Bit().constData());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Vytvoří databázi IS Velsora."));
+    parser.addHelpOption();
+    const QCommandLineOption database(QStringLiteral("database"), QStringLiteral("Soubor databáze (na serveru: cesta na serveru)."), QStringLiteral("path"));
+    const QCommandLineOption server(QStringLiteral("server"), QStringLiteral("Server Firebird; bez něj se databáze vytvoří lokálně (vestavěným strojem)."), QStringLiteral("host"));
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port serveru."), QStringLiteral("port"), QStringLiteral("3050"));
+    const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("Uživatel databáze."), QStringLiteral("name"), QStringLiteral("SYSDBA"));
+    const QCommandLineOption passwordFile(QStringLiteral("password-file"), QStringLiteral("Soubor s heslem uživatele databáze (jinak proměnná VELSORA_DB_PASSWORD)."), QStringLiteral("file"));
+    const QCommandLineOption client(QStringLiteral("client-library"), QStringLiteral("Knihovna klienta Firebird."), QStringLiteral("path"));
+    const QCommandLineOption adminNumber(QStringLiteral("admin-number"), QStringLiteral("Číslo prvního správce."), QStringLiteral("number"));
+    const QCommandLineOption adminPassword(QStringLiteral("admin-password"), QStringLiteral("Heslo prvního správce (viditelné v seznamu procesů; raději --admin-password-file)."), QStringLiteral("password"));
+    const QCommandLineOption adminPasswordFile(QStringLiteral("admin-password-file"), QStringLiteral("Soubor s heslem prvního správce."), QStringLiteral("file"));
+    const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Naplní ukázková data (uživatelé mají heslo správce)."));
+    const QCommandLineOption cipherKey(QStringLiteral("cipher-key"), QStringLiteral("Klíč šifry hesel, je-li jiný než výchozí ([Security] CipherKey ve Velsora.ini)."), QStringLiteral("key"));
+    const QCommandLineOption configOnly(QStringLiteral("config-only"), QStringLiteral("Databázi nevytváří, jen zapíše Velsora.ini (s --write-config)."));
+    const QCommandLineOption writeConfig(QStringLiteral("write-config"), QStringLiteral("Zapíše Velsora.ini do adresáře programu, pokud tam ještě není."), QStringLiteral("dir"));
+    parser.addOptions({ database, server, port, user, passwordFile, client, adminNumber, adminPassword, adminPasswordFile, demo, cipherKey, configOnly, writeConfig });
+    parser.process(app);
+
+    const bool create = !parser.isSet(configOnly);
+    if (!parser.isSet(database) || (create && (!parser.isSet(adminNumber) || (!parser.isSet(adminPassword) && !parser.isSet(adminPasswordFile))))
+        || (!create && !parser.isSet(writeConfig))) {
+        fail(QStringLiteral("chybí --database, --admin-number, heslo správce nebo --write-config."));
+        return 2;
+    }
+
+    int rc = 0;
+    try {
+        if (parser.isSet(cipherKey))
+            nastav_klic_hesla(parser.value(cipherKey));
+
+        fb::Connection connection;
+        connection.params.database = parser.isSet(server) ? parser.value(database) : QFileInfo(parser.value(database)).absoluteFilePath();
+        connection.params.server = parser.value(server);
+        connection.params.port = parser.value(port);
+        connection.params.user = parser.value(user);
+        connection.params.password = parser.isSet(passwordFile) ? readSecret(parser.value(passwordFile)) : qEnvironmentVariable("VELSORA_DB_PASSWORD");
+        connection.params.clientLibrary = parser.value(client);
+        connection.params.protocol = parser.isSet(server) ? fb::Protocol::Tcp : fb::Protocol::Local;
+
+        if (create) {
+            const QString admin = parser.isSet(adminPasswordFile) ? readSecret(parser.value(adminPasswordFile)) : parser.value(adminPassword);
+            if (!heslo_lze_ulozit(admin))
+                throw std::runtime_error(rsHesloNelzeUlozit.toStdString());
+            db::createDatabase(connection);
+            db::addAdministrator(connection, { parser.value(adminNumber), admin });
+            if (parser.isSet(demo))
+                db::addDemoData(connection, admin, QDate::currentDate());
+            connection.close();
+        }
+
+        if (parser.isSet(writeConfig)) {
+            const QString dir = QFileInfo(parser.value(writeConfig)).absoluteFilePath();
+            if (!QFileInfo::exists(cesta_konfigurace(dir))) {
+                DatabasePath = parser.isSet(server) ? parser.value(server) : QStringLiteral("LOCAL");
+                DatabasePort = parser.value(port);
+                DatabaseName = connection.params.database;
+                DatabaseUser = connection.params.user;
+                DatabasePassword = connection.params.password;
+                DatabaseFirebird = parser.isSet(client) ? parser.value(client) : dir + QStringLiteral("/libfbclient.so.2");
+                zapis_nastaveni_database(dir);
+            }
+        }
+    } catch (const fb::Error& e) {
+        fail(e.message());
+        rc = 1;
+    } catch (const fmt::ConvertError& e) {
+        fail(e.message());
+        rc = 1;
+    } catch (const std::exception& e) {
+        fail(QString::fromUtf8(e.what()));
+        rc = 1;
+    }
+    fb::ClientLibrary::shutdownAll();
+    return rc;
+}

@@ -28,3 +28,52 @@ extern const QString rsKopirovani;
 extern const QString rsOprava;
 extern const QString rsPridani;
 extern const QString rsSmazatZaznam;
+
+#include "app/data/SqlKatalog.h"
+#include "platform/fb/Connection.h"
+#include "platform/fb/Query.h"
+#include "platform/fb/Transaction.h"
+
+#include <QObject>
+#include <QPixmap>
+
+// The data module: the one connection, the shared transaction and queries, the SQL
+// catalogue and the header picture. Never shown; lives as long as the program.
+class Tdm : public QObject, public SqlKatalog {
+    Q_OBJECT
+
+public:
+    explicit Tdm(QObject* parent = nullptr);
+    ~Tdm() override;
+
+    fb::Connection IBCDatabase1;
+    fb::Transaction IBCTransaction1;
+    fb::Query IBCQuery1; // look-ups
+    fb::Query qSQL;      // writes
+    QPixmap zahlavi;     // the header banner every window with a header shows
+
+    // Opens the connection anew from the six connection settings; the busy window is shown
+    // before connecting and stays up: hiding it is the caller's step, also on failure.
+    void otevri_databazi();
+    void nacti_nastaveni_database();
+    void zapis_nastaveni_database();
+
+private:
+    void FormCreate();
+    void IBCDatabase1BeforeConnect();
+};
+
+extern Tdm* dm;
+
+// Shows (true) or hides (false) the busy window; no counting: one hide ends any number of
+// shows.
+void zobraz_bublinu(bool zobrazit);
+
+// Hides the busy window when the scope ends, whichever way it ends.
+class SkryjBublinu {
+public:
+    SkryjBublinu() = default;
+    ~SkryjBublinu() { zobraz_bublinu(false); }
+    SkryjBublinu(const SkryjBublinu&) = delete;
+    SkryjBublinu& operator=(const SkryjBublinu&) = delete;
+};

@@ -1,0 +1,104 @@
+#include "app/data/SqlBeh.h"
+
+#include "platform/fb/Query.h"
+#include "platform/fb/Transaction.h"
+
+namespace {
+
+void restartuj(fb::Transaction& t)
+{
+    if (t.active())
+        t.commit();
+    t.start();
+}
+
+void nastav(fb::Query& q, const SqlParametry& parametry)
+{
+    for (const auto& [jmeno, hodnota] : parametry)
+        q.setParam(jmeno, hodnota);
+}
+
+// Runs `krok`; on failure leaves nothing open behind.
+template <typename F>
+auto bezpecne(fb::Query& q, F krok)
+{
+    try {
+        return krok();
+    } catch (...) {
+        q.close();
+        if (q.transaction() && q.transaction()->active()) {
+            try {
+                q.transaction()->rollback();
+            } catch (...) {
+                // the original error is the one worth showing
+            }
+        }
+        throw;
+    }
+}
+
+int pocet(const fb::Query& q)
+{
+    return q.field(QStringLiteral("Pocet")).toInt();
+}
+
+} // namespace
+
+void sql_zapis(fb::Query& q, const QStringList& prikaz, const SqlParametry& parametry)
+{
+    bezpecne(q, [&] {
+        restartuj(*q.transaction());
+        q.close();
+        q.setSql(prikaz);
+        q.prepare();
+        q.clearParams();
+        nastav(q, parametry);
+        q.execute();
+        q.transaction()->commit();
+    });
+}
+
+int sql_pocet(fb::Query& q, const QStringList& prikaz)
+{
+    return bezpecne(q, [&] {
+        restartuj(*q.transaction());
+        q.clearSql();
+        q.setSql(prikaz);
+        q.clearParams();
+        q.execute();
+        const int n = pocet(q);
+        q.close();
+        q.transaction()->commit();
+        return n;
+    });
+}
+
+int sql_kontrola(fb::Query& q, const QStringList& prikaz, const SqlParametry& parametry)
+{
+    return bezpecne(q, [&] {
+        restartuj(*q.transaction());
+        q.close();
+        q.clearSql();
+        q.clearParams();
+        q.setSql(prikaz);
+        q.prepare();
+        nastav(q, parametry);
+        q.execute();
+        const int n = pocet(q);
+        q.close();
+        q.transaction()->commit();
+        return n;
+    });
+}
+
+void sql_vyber(fb::Query& q, const QStringList& prikaz, const SqlParametry& parametry)
+{
+    bezpecne(q, [&] {
+        q.close();
+        q.clearParams();
+        q.clearSql();
+        q.setSql(prikaz);
+        nastav(q, parametry);
+        q.open();
+    });
+}

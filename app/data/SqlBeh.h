@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace fb {
+class Query;
+}
+
+// The four ways the windows run a catalogue statement. All of them work on the query's
+// own transaction. Where a step fails, the query is closed and its transaction rolled
+// back before the error goes on to the error box, so no half-done write stays pending.
+
+using SqlParametry = QList<QPair<QString, QVariant>>;
+
+// An insert, update or delete in a transaction of its own: commits what the transaction
+// held, starts it, runs the statement and commits.
+void sql_zapis(fb::Query& q, const QStringList& prikaz, const SqlParametry& parametry);
+
+// The number of rows of a whole table (`Pocet`), unprepared and without parameters.
+int sql_pocet(fb::Query& q, const QStringList& prikaz);
+
+// A duplicate or overlap check: the `Pocet` of a counting statement. The transaction is
+// committed afterwards; above 0 means a duplicate or an overlap.
+int sql_kontrola(fb::Query& q, const QStringList& prikaz, const SqlParametry& parametry);
+
+// A lookup or selection: leaves the query open on its first row; starts no transaction
+// of its own beyond the one the query needs to read.
+void sql_vyber(fb::Query& q, const QStringList& prikaz, const SqlParametry& parametry);

@@ -1,0 +1,127 @@
+#include "platform/fb/Connection.h"
+
+#include "platform/fb/FbStatus.h"
+#include "platform/fb/Query.h"
+#include "platform/fb/Transaction.h"
+
+#include <algorithm>
+
+namespace fb {
+
+using namespace Firebird;
+
+QString connectionString(const ConnectionParams& p)
+{
+    if (p.protocol == Protocol::Local || p.server.isEmpty())
+        return p.database;
+    if (p.port.isEmpty())
+        return p.server + u':' + p.database;
+    return p.server + u'/' + p.port + u':' + p.database;
+}
+
+bool isLocalServer(const QString& server)
+{
+    return server.toUpper() == QLatin1String("LOCAL");
+}
+
+Connection::~Connection()
+{
+    close();
+    for (Transaction* t : m_transactions)
+        t->m_connection = nullptr;
+    for (Query* q : m_queries)
+        q->m_connection = nullptr;
+}
+
+void Connection::open()
+{
+    close();
+    if (beforeConnect)
+        beforeConnect();
+    attach(false);
+}
+
+void Connection::createDatabase()
+{
+    close();
+    attach(true);
+}
+
+void Connection::attach(bool create)
+{
+    ClientLibrary& client = ClientLibrary::load(params.clientLibrary);
+    detail::Status status(client);
+    IXpbBuilder* dpb = client.util()->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
+    status.check();
+    const QByteArray user = params.user.toUtf8();
+    const QByteArray password = params.password.toUtf8();
+    if (!user.isEmpty())
+        dpb->insertString(&status, isc_dpb_user_name, user.constData());
+    if (!password.isEmpty())
+        dpb->insertString(&status, isc_dpb_password, password.constData());
+    dpb->insertString(&status, isc_dpb_lc_ctype, "UTF8");
+    if (create) {
+        dpb->insertString(&status, isc_dpb_set_db_charset, "UTF8");
+        dpb->insertInt(&status, isc_dpb_sql_dialect, 3);
+        dpb->insertInt(&status, isc_dpb_page_size, 8192);
+    }
+    if (status.failed()) {
+        dpb->dispose();
+        status.check();
+    }
+
+    const QByteArray target = connectionString(params).toUtf8();
+    const unsigned length = dpb->getBufferLength(&status);
+    const unsigned char* buffer = dpb->getBuffer(&status);
+    IAttachment* attachment = create ? client.provider()->createDatabase(&status, target.constData(), length, buffer)
+                                     : client.provider()->attachDatabase(&status, target.constData(), length, buffer);
+    dpb->dispose();
+    status.check();
+    m_attachment = attachment;
+    m_client = &client;
+}
+
+void Connection::releaseDependents()
+{
+    for (Query* q : m_queries)
+        q->forgetStatement();
+    for (Transaction* t : m_transactions) {
+        if (t->active()) {
+            // Nothing half-done survives a closed connection.
+            try {
+                t->rollback();
+            } catch (const Error&) {
+                t->forget();
+            }
+        }
+    }
+}
+
+void Connection::close()
+{
+    if (!m_attachment)
+        return;
+    releaseDependents();
+    detail::Status status(*m_client);
+    m_attachment->detach(&status);
+    if (status.failed())
+        m_attachment->release(); // a dead server: drop our side anyway
+    m_attachment = nullptr;
+}
+
+void Connection::dropDatabase()
+{
+    if (!m_attachment)
+        throw Error(QStringLiteral("Databáze není připojena."));
+    releaseDependents();
+    detail::Status status(*m_client);
+    m_attachment->dropDatabase(&status);
+    if (status.failed()) {
+        const QString text = status.text();
+        close();
+        throw Error(text);
+    }
+    m_attachment = nullptr;
+}
+
+} // namespace fb

@@ -1,0 +1,666 @@
+#include "platform/fb/Query.h"
+
+#include "platform/fb/Connection.h"
+#include "platform/fb/FbStatus.h"
+#include "platform/fb/SqlParameters.h"
+#include "platform/fb/Transaction.h"
+
+#include <QDateTime>
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace fb {
+
+using namespace Firebird;
+
+namespace {
+
+constexpr unsigned charsetUtf8 = 4;
+constexpr unsigned charsetOctets = 1;
+// Text up to this many bytes goes as VARCHAR; longer text only fits a blob.
+constexpr int maxVarcharBytes = 32765;
+
+struct Column {
+    QString name; // upper-cased alias
+    unsigned type = 0;
+    int subType = 0;
+    unsigned length = 0;
+    int scale = 0;
+    unsigned charSet = 0;
+    unsigned offset = 0;
+    unsigned nullOffset = 0;
+};
+
+std::vector<Column> describe(IMessageMetadata* meta, detail::Status& status)
+{
+    std::vector<Column> columns;
+    if (!meta)
+        return columns;
+    const unsigned count = meta->getCount(&status);
+    status.check();
+    for (unsigned i = 0; i < count; ++i) {
+        Column c;
+        c.name = QString::fromUtf8(meta->getAlias(&status, i)).toUpper();
+        c.type = meta->getType(&status, i) & ~1u;
+        c.subType = meta->getSubType(&status, i);
+        c.length = meta->getLength(&status, i);
+        c.scale = meta->getScale(&status, i);
+        c.charSet = meta->getCharSet(&status, i);
+        c.offset = meta->getOffset(&status, i);
+        c.nullOffset = meta->getNullOffset(&status, i);
+        status.check();
+        columns.push_back(c);
+    }
+    return columns;
+}
+
+double scaled(qint64 v, int scale)
+{
+    double d = double(v);
+    for (int s = scale; s < 0; ++s)
+        d /= 10.0;
+    return d;
+}
+
+} // namespace
+
+struct Query::Impl {
+    ClientLibrary* client = nullptr;
+    IStatement* statement = nullptr;
+    IResultSet* cursor = nullptr;
+    IMessageMetadata* inputMeta = nullptr;  // as the server described the parameters
+    IMessageMetadata* outputMeta = nullptr;
+    QStringList paramNames;                 // one per `?`
+    std::vector<Column> columns;
+    std::vector<unsigned char> row;         // the current row's buffer
+    bool hasRow = false;
+    bool returnsRows = false;
+
+    QDate decodeDate(ISC_DATE d) const
+    {
+        unsigned y, m, day;
+        client->util()->decodeDate(d, &y, &m, &day);
+        return QDate(int(y), int(m), int(day));
+    }
+    QTime decodeTime(ISC_TIME t) const
+    {
+        unsigned h, m, s, f;
+        client->util()->decodeTime(t, &h, &m, &s, &f);
+        return QTime(int(h), int(m), int(s), int(f / 10));
+    }
+    ISC_DATE encodeDate(const QDate& d) const
+    {
+        return client->util()->encodeDate(unsigned(d.year()), unsigned(d.month()), unsigned(d.day()));
+    }
+    ISC_TIME encodeTime(const QTime& t) const
+    {
+        return client->util()->encodeTime(unsigned(t.hour()), unsigned(t.minute()), unsigned(t.second()),
+            unsigned(t.msec()) * 10);
+    }
+
+    void releaseCursor()
+    {
+        if (!cursor)
+            return;
+        detail::Status status(*client);
+        cursor->close(&status);
+        if (status.failed())
+            cursor->release(); // its transaction has ended already
+        cursor = nullptr;
+    }
+    void releaseStatement(bool serverAlive)
+    {
+        releaseCursor();
+        if (inputMeta)
+            inputMeta->release();
+        if (outputMeta)
+            outputMeta->release();
+        inputMeta = outputMeta = nullptr;
+        if (statement) {
+            if (serverAlive) {
+                detail::Status status(*client);
+                statement->free(&status);
+                if (status.failed())
+                    statement->release();
+            } else {
+                statement->release();
+            }
+        }
+        statement = nullptr;
+        columns.clear();
+        paramNames.clear();
+        hasRow = false;
+    }
+
+    QByteArray readBlob(IAttachment* attachment, ITransaction* transaction, ISC_QUAD id) const
+    {
+        detail::Status status(*client);
+        IBlob* blob = attachment->openBlob(&status, transaction, &id, 0, nullptr);
+        status.check();
+        QByteArray bytes;
+        char buffer[16384];
+        for (;;) {
+            unsigned got = 0;
+            const int r = blob->getSegment(&status, sizeof buffer, buffer, &got);
+            if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT) {
+                bytes.append(buffer, int(got));
+                continue;
+            }
+            if (r == IStatus::RESULT_NO_DATA)
+                break;
+            const QString text = status.text();
+            blob->release();
+            throw Error(text);
+        }
+        blob->close(&status);
+        return bytes;
+    }
+
+    ISC_QUAD writeBlob(IAttachment* attachment, ITransaction* transaction, const QByteArray& bytes) const
+    {
+        detail::Status status(*client);
+        ISC_QUAD id {};
+        IBlob* blob = attachment->createBlob(&status, transaction, &id, 0, nullptr);
+        status.check();
+        for (qsizetype pos = 0; pos < bytes.size(); pos += 32768) {
+            const qsizetype len = std::min<qsizetype>(32768, bytes.size() - pos);
+            blob->putSegment(&status, unsigned(len), bytes.constData() + pos);
+            if (status.failed()) {
+                const QString text = status.text();
+                blob->cancel(&status);
+                throw Error(text);
+            }
+        }
+        blob->close(&status);
+        status.check();
+        return id;
+    }
+};
+
+Query::Query(Connection* connection, Transaction* transaction)
+    : d(std::make_unique<Impl>())
+{
+    setConnection(connection);
+    setTransaction(transaction);
+}
+
+Query::~Query()
+{
+    if (m_connection) {
+        d->releaseStatement(m_connection->connected());
+        std::erase(m_connection->m_queries, this);
+    }
+}
+
+void Query::setConnection(Connection* connection)
+{
+    if (connection == m_connection)
+        return;
+    if (m_connection) {
+        d->releaseStatement(m_connection->connected());
+        m_open = false;
+        m_eof = true;
+        std::erase(m_connection->m_queries, this);
+    }
+    m_connection = connection;
+    if (m_connection)
+        m_connection->m_queries.push_back(this);
+}
+
+void Query::setTransaction(Transaction* transaction)
+{
+    if (transaction == m_transaction)
+        return;
+    close();
+    m_transaction = transaction;
+    if (m_transaction && !m_connection)
+        setConnection(m_transaction->connection());
+}
+
+void Query::setSql(const QStringList& lines)
+{
+    unprepare();
+    m_lines = lines;
+}
+
+void Query::addSql(const QString& line)
+{
+    unprepare();
+    m_lines << line;
+}
+
+void Query::clearSql()
+{
+    setSql({});
+}
+
+void Query::setParam(const QString& name, const QVariant& value)
+{
+    m_params.insert(name.toUpper(), value);
+}
+
+QVariant Query::param(const QString& name) const
+{
+    return m_params.value(name.toUpper());
+}
+
+void Query::clearParams()
+{
+    m_params.clear();
+}
+
+void Query::checkUsable() const
+{
+    if (!m_connection || !m_connection->connected())
+        throw Error(QStringLiteral("Databáze není připojena."));
+    if (!m_transaction)
+        throw Error(QStringLiteral("Dotaz nemá transakci."));
+    if (m_transaction->connection() != m_connection)
+        throw Error(QStringLiteral("Transakce dotazu patří k jinému spojení."));
+}
+
+void Query::ensureTransaction()
+{
+    if (!m_transaction->active())
+        m_transaction->start();
+}
+
+bool Query::prepared() const
+{
+    return d->statement != nullptr;
+}
+
+void Query::prepare()
+{
+    checkUsable();
+    ensureTransaction();
+    unprepare();
+    d->client = m_connection->client();
+    const PositionalSql positional = toPositional(m_lines.join(u'\n'));
+    const QByteArray text = positional.text.toUtf8();
+    detail::Status status(*d->client);
+    IStatement* statement = m_connection->attachment()->prepare(&status, m_transaction->handle(), 0,
+        text.constData(), SQL_DIALECT_CURRENT, IStatement::PREPARE_PREFETCH_METADATA);
+    status.check();
+    d->statement = statement;
+    d->paramNames = positional.names;
+    try {
+        const unsigned type = statement->getType(&status);
+        status.check();
+        d->returnsRows = type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
+        d->inputMeta = statement->getInputMetadata(&status);
+        status.check();
+        d->outputMeta = statement->getOutputMetadata(&status);
+        status.check();
+        d->columns = describe(d->outputMeta, status);
+        if (d->columns.empty() && d->outputMeta) {
+            d->outputMeta->release();
+            d->outputMeta = nullptr;
+        }
+    } catch (...) {
+        d->releaseStatement(true);
+        throw;
+    }
+}
+
+void Query::unprepare()
+{
+    close();
+    if (m_connection)
+        d->releaseStatement(m_connection->connected());
+}
+
+void Query::forgetStatement()
+{
+    m_open = false;
+    m_eof = true;
+    d->releaseStatement(true);
+}
+
+namespace {
+
+// Our own message layout for the input: each value travels in its natural type and the
+// server converts it to the parameter's type, so a date may come as "1.3.2021" text.
+struct InputMessage {
+    IMessageMetadata* meta = nullptr;
+    std::vector<unsigned char> buffer;
+    ~InputMessage()
+    {
+        if (meta)
+            meta->release();
+    }
+};
+
+} // namespace
+
+void Query::execute()
+{
+    checkUsable();
+    if (!prepared())
+        prepare();
+    close();
+    ensureTransaction();
+
+    ClientLibrary& client = *d->client;
+    detail::Status status(client);
+    InputMessage in;
+    const std::vector<Column> described = describe(d->inputMeta, status);
+    const unsigned count = unsigned(described.size());
+    std::vector<QVariant> values(count);
+    for (unsigned i = 0; i < count && i < unsigned(d->paramNames.size()); ++i)
+        values[i] = m_params.value(d->paramNames[int(i)]);
+
+    if (count > 0) {
+        IMetadataBuilder* builder = d->inputMeta->getBuilder(&status);
+        status.check();
+        std::vector<QByteArray> texts(count);
+        for (unsigned i = 0; i < count; ++i) {
+            const QVariant& v = values[i];
+            const unsigned nullable = 1;
+            if (v.isNull() || !v.isValid())
+                continue; // keeps the described type; only the null flag is set
+            if (described[i].type == SQL_BLOB) {
+                builder->setType(&status, i, SQL_BLOB | nullable);
+                continue;
+            }
+            switch (v.typeId()) {
+            case QMetaType::Bool:
+                builder->setType(&status, i, SQL_BOOLEAN | nullable);
+                builder->setLength(&status, i, 1);
+                break;
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+                builder->setType(&status, i, SQL_INT64 | nullable);
+                builder->setLength(&status, i, sizeof(ISC_INT64));
+                builder->setScale(&status, i, 0);
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                builder->setType(&status, i, SQL_DOUBLE | nullable);
+                builder->setLength(&status, i, sizeof(double));
+                builder->setScale(&status, i, 0);
+                break;
+            case QMetaType::QDate:
+                builder->setType(&status, i, SQL_TYPE_DATE | nullable);
+                builder->setLength(&status, i, sizeof(ISC_DATE));
+                break;
+            case QMetaType::QTime:
+                builder->setType(&status, i, SQL_TYPE_TIME | nullable);
+                builder->setLength(&status, i, sizeof(ISC_TIME));
+                break;
+            case QMetaType::QDateTime:
+                builder->setType(&status, i, SQL_TIMESTAMP | nullable);
+                builder->setLength(&status, i, sizeof(ISC_TIMESTAMP));
+                break;
+            default: {
+                texts[i] = v.toString().toUtf8();
+                if (texts[i].size() > maxVarcharBytes)
+                    throw Error(QStringLiteral("Text parametru %1 je příliš dlouhý.").arg(d->paramNames.value(int(i))));
+                builder->setType(&status, i, SQL_VARYING | nullable);
+                builder->setCharSet(&status, i, charsetUtf8);
+                builder->setLength(&status, i, unsigned(std::max<qsizetype>(texts[i].size(), 1)));
+                break;
+            }
+            }
+            if (status.failed()) {
+                builder->release();
+                status.check();
+            }
+        }
+        in.meta = builder->getMetadata(&status);
+        builder->release();
+        status.check();
+        in.buffer.assign(in.meta->getMessageLength(&status), 0);
+        status.check();
+
+        for (unsigned i = 0; i < count; ++i) {
+            const unsigned offset = in.meta->getOffset(&status, i);
+            const unsigned nullOffset = in.meta->getNullOffset(&status, i);
+            status.check();
+            unsigned char* at = in.buffer.data() + offset;
+            auto* isNull = reinterpret_cast<short*>(in.buffer.data() + nullOffset);
+            const QVariant& v = values[i];
+            if (v.isNull() || !v.isValid()) {
+                *isNull = -1;
+                continue;
+            }
+            *isNull = 0;
+            if (described[i].type == SQL_BLOB) {
+                const QByteArray bytes = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+                const ISC_QUAD id = d->writeBlob(m_connection->attachment(), m_transaction->handle(), bytes);
+                std::memcpy(at, &id, sizeof id);
+                continue;
+            }
+            switch (v.typeId()) {
+            case QMetaType::Bool:
+                *at = v.toBool() ? 1 : 0;
+                break;
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort: {
+                const ISC_INT64 n = v.toLongLong();
+                std::memcpy(at, &n, sizeof n);
+                break;
+            }
+            case QMetaType::Double:
+            case QMetaType::Float: {
+                const double x = v.toDouble();
+                std::memcpy(at, &x, sizeof x);
+                break;
+            }
+            case QMetaType::QDate: {
+                const ISC_DATE date = d->encodeDate(v.toDate());
+                std::memcpy(at, &date, sizeof date);
+                break;
+            }
+            case QMetaType::QTime: {
+                const ISC_TIME time = d->encodeTime(v.toTime());
+                std::memcpy(at, &time, sizeof time);
+                break;
+            }
+            case QMetaType::QDateTime: {
+                const QDateTime dt = v.toDateTime();
+                ISC_TIMESTAMP ts { d->encodeDate(dt.date()), d->encodeTime(dt.time()) };
+                std::memcpy(at, &ts, sizeof ts);
+                break;
+            }
+            default: {
+                const ISC_USHORT len = ISC_USHORT(texts[i].size());
+                std::memcpy(at, &len, sizeof len);
+                std::memcpy(at + sizeof len, texts[i].constData(), size_t(len));
+                break;
+            }
+            }
+        }
+    }
+
+    m_rowsAffected = 0;
+    if (d->returnsRows) {
+        d->cursor = d->statement->openCursor(&status, m_transaction->handle(), in.meta,
+            in.buffer.empty() ? nullptr : in.buffer.data(), d->outputMeta, 0);
+        status.check();
+        m_open = true;
+        m_eof = false;
+        d->row.assign(d->outputMeta->getMessageLength(&status), 0);
+        status.check();
+        fetch();
+        return;
+    }
+    if (d->outputMeta) {
+        d->row.assign(d->outputMeta->getMessageLength(&status), 0);
+        status.check();
+    }
+    d->statement->execute(&status, m_transaction->handle(), in.meta, in.buffer.empty() ? nullptr : in.buffer.data(),
+        d->outputMeta, d->outputMeta ? d->row.data() : nullptr);
+    status.check();
+    m_rowsAffected = qint64(d->statement->getAffectedRecords(&status));
+    status.check();
+    // A statement with RETURNING or a procedure's outputs has exactly one row.
+    d->hasRow = d->outputMeta != nullptr;
+    m_open = d->hasRow;
+    m_eof = !d->hasRow;
+}
+
+void Query::open()
+{
+    checkUsable();
+    if (!prepared())
+        prepare();
+    if (!d->returnsRows)
+        throw Error(QStringLiteral("Příkaz nevrací žádné řádky."));
+    execute();
+}
+
+void Query::fetch()
+{
+    detail::Status status(*d->client);
+    const int r = d->cursor->fetchNext(&status, d->row.data());
+    if (r == IStatus::RESULT_OK) {
+        d->hasRow = true;
+        return;
+    }
+    d->hasRow = false;
+    m_eof = true;
+    status.check();
+}
+
+bool Query::next()
+{
+    if (!m_open || !d->cursor || m_eof) {
+        m_eof = true;
+        return false;
+    }
+    fetch();
+    return !m_eof;
+}
+
+void Query::close()
+{
+    d->releaseCursor();
+    d->hasRow = false;
+    m_open = false;
+    m_eof = true;
+}
+
+int Query::fieldCount() const
+{
+    return int(d->columns.size());
+}
+
+QStringList Query::fieldNames() const
+{
+    QStringList names;
+    for (const auto& c : d->columns)
+        names << c.name;
+    return names;
+}
+
+bool Query::hasField(const QString& name) const
+{
+    const QString upper = name.toUpper();
+    return std::any_of(d->columns.begin(), d->columns.end(), [&](const auto& c) { return c.name == upper; });
+}
+
+QVariant Query::field(const QString& name) const
+{
+    const QString upper = name.toUpper();
+    for (size_t i = 0; i < d->columns.size(); ++i)
+        if (d->columns[i].name == upper)
+            return value(int(i));
+    throw Error(QStringLiteral("Pole „%1“ neexistuje.").arg(name));
+}
+
+QVariant Query::value(int index) const
+{
+    if (index < 0 || size_t(index) >= d->columns.size())
+        throw Error(QStringLiteral("Pole číslo %1 neexistuje.").arg(index));
+    if (!d->hasRow)
+        throw Error(QStringLiteral("Dotaz nemá aktuální řádek."));
+    const Column& c = d->columns[size_t(index)];
+    const unsigned char* at = d->row.data() + c.offset;
+    if (*reinterpret_cast<const short*>(d->row.data() + c.nullOffset))
+        return QVariant();
+    auto read = [at](auto& out) { std::memcpy(&out, at, sizeof out); };
+    auto text = [&c](const char* bytes, int size) -> QVariant {
+        if (c.charSet == charsetOctets)
+            return QByteArray(bytes, size);
+        return QString::fromUtf8(bytes, size);
+    };
+    switch (c.type) {
+    case SQL_TEXT: {
+        // Fixed-width text arrives padded with blanks; they are not part of the value.
+        int size = int(c.length);
+        while (size > 0 && at[size - 1] == ' ' && c.charSet != charsetOctets)
+            --size;
+        return text(reinterpret_cast<const char*>(at), size);
+    }
+    case SQL_VARYING: {
+        ISC_USHORT len;
+        read(len);
+        return text(reinterpret_cast<const char*>(at + sizeof len), int(len));
+    }
+    case SQL_SHORT: {
+        ISC_SHORT v;
+        read(v);
+        return c.scale < 0 ? QVariant(scaled(v, c.scale)) : QVariant(int(v));
+    }
+    case SQL_LONG: {
+        ISC_LONG v;
+        read(v);
+        return c.scale < 0 ? QVariant(scaled(v, c.scale)) : QVariant(int(v));
+    }
+    case SQL_INT64: {
+        ISC_INT64 v;
+        read(v);
+        return c.scale < 0 ? QVariant(scaled(v, c.scale)) : QVariant(qint64(v));
+    }
+    case SQL_FLOAT: {
+        float v;
+        read(v);
+        return double(v);
+    }
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: {
+        double v;
+        read(v);
+        return v;
+    }
+    case SQL_BOOLEAN:
+        return *at != 0;
+    case SQL_TYPE_DATE: {
+        ISC_DATE v;
+        read(v);
+        return d->decodeDate(v);
+    }
+    case SQL_TYPE_TIME: {
+        ISC_TIME v;
+        read(v);
+        return d->decodeTime(v);
+    }
+    case SQL_TIMESTAMP: {
+        ISC_TIMESTAMP v;
+        read(v);
+        return QDateTime(d->decodeDate(v.timestamp_date), d->decodeTime(v.timestamp_time));
+    }
+    case SQL_BLOB: {
+        ISC_QUAD id;
+        read(id);
+        const QByteArray bytes = d->readBlob(m_connection->attachment(), m_transaction->handle(), id);
+        if (c.subType == 1)
+            return QString::fromUtf8(bytes);
+        return bytes;
+    }
+    default:
+        throw Error(QStringLiteral("Pole „%1“ má typ, který program nezná (%2).").arg(c.name).arg(c.type));
+    }
+}
+
+} // namespace fb

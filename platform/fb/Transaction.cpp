@@ -1,0 +1,99 @@
+#include "platform/fb/Transaction.h"
+
+#include "platform/fb/Connection.h"
+#include "platform/fb/FbStatus.h"
+#include "platform/fb/Query.h"
+
+#include <algorithm>
+
+namespace fb {
+
+using namespace Firebird;
+
+Transaction::Transaction(Connection* connection)
+{
+    setConnection(connection);
+}
+
+Transaction::~Transaction()
+{
+    if (active()) {
+        try {
+            rollback();
+        } catch (const Error&) {
+            forget();
+        }
+    }
+    setConnection(nullptr);
+}
+
+void Transaction::setConnection(Connection* connection)
+{
+    if (connection == m_connection)
+        return;
+    if (active())
+        throw Error(QStringLiteral("Aktivní transakci nelze převést na jiné spojení."));
+    if (m_connection)
+        std::erase(m_connection->m_transactions, this);
+    m_connection = connection;
+    if (m_connection)
+        m_connection->m_transactions.push_back(this);
+}
+
+void Transaction::start()
+{
+    if (active())
+        throw Error(QStringLiteral("Transakce je již aktivní."));
+    if (!m_connection || !m_connection->connected())
+        throw Error(QStringLiteral("Databáze není připojena."));
+    // Read committed, waiting at most 10 s for a row another workstation holds, so that
+    // a lock ends in an error message instead of a frozen window.
+    static const unsigned char tpb[] = { isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
+        isc_tpb_rec_version, isc_tpb_wait, isc_tpb_lock_timeout, 1, 10 };
+    detail::Status status(*m_connection->client());
+    m_handle = m_connection->attachment()->startTransaction(&status, sizeof tpb, tpb);
+    if (status.failed()) {
+        m_handle = nullptr;
+        status.check();
+    }
+}
+
+void Transaction::commit()
+{
+    if (!active())
+        throw Error(QStringLiteral("Transakce není aktivní."));
+    for (Query* q : m_connection->m_queries)
+        if (q->transaction() == this)
+            q->close();
+    detail::Status status(*m_connection->client());
+    m_handle->commit(&status);
+    status.check();
+    m_handle = nullptr;
+}
+
+void Transaction::rollback()
+{
+    if (!active())
+        throw Error(QStringLiteral("Transakce není aktivní."));
+    for (Query* q : m_connection->m_queries)
+        if (q->transaction() == this)
+            q->close();
+    detail::Status status(*m_connection->client());
+    m_handle->rollback(&status);
+    if (status.failed()) {
+        // The server has lost it already (connection gone): nothing left to undo.
+        const QString text = status.text();
+        forget();
+        throw Error(text);
+    }
+    m_handle = nullptr;
+}
+
+void Transaction::forget()
+{
+    if (m_handle)
+        m_handle->release();
+    m_handle = nullptr;
+}
+
+} // namespace fb

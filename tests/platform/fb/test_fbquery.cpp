@@ -1,0 +1,245 @@
+#include "TestDatabase.h"
+#include "platform/fb/ClientLibrary.h"
+#include "platform/fb/FbError.h"
+#include "platform/fb/Query.h"
+#include "platform/fb/Transaction.h"
+
+#include <QTemporaryFile>
+#include <QTest>
+
+// A table of every kind of value the program stores.
+static const QStringList createTable {
+    "CREATE TABLE HODNOTY (",
+    "  ID VARCHAR(32) NOT NULL PRIMARY KEY,",
+    "  TXT VARCHAR(100), N INTEGER, M SMALLINT, D DATE, T TIME, TS TIMESTAMP, PEVNY CHAR(5),",
+    "  DLOUHY BLOB SUB_TYPE TEXT",
+    ")",
+};
+
+class TestFbQuery : public QObject {
+    Q_OBJECT
+
+    struct Fixture {
+        explicit Fixture(TestDatabase::Mode mode)
+            : database(mode, false)
+            , transaction(&database.connection)
+            , query(&database.connection, &transaction)
+        {
+            run(createTable);
+        }
+        void run(const QStringList& sql)
+        {
+            if (transaction.active())
+                transaction.commit();
+            transaction.start();
+            query.setSql(sql);
+            query.execute();
+            transaction.commit();
+        }
+        TestDatabase database;
+        fb::Transaction transaction;
+        fb::Query query;
+    };
+
+    static QString errorOf(const std::function<void()>& f)
+    {
+        try {
+            f();
+        } catch (const fb::Error& e) {
+            return e.message();
+        }
+        return QString();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QString reason;
+        if (TestDatabase::tcpAvailable(&reason))
+            qInfo("TCP tests run against the Firebird server at %s:%s", qPrintable(qEnvironmentVariable("VELSORA_TEST_FB_HOST")),
+                qPrintable(qEnvironmentVariable("VELSORA_TEST_FB_PORT")));
+        else
+            qInfo("%s", qPrintable(reason));
+    }
+
+    void cleanupTestCase() { fb::ClientLibrary::shutdownAll(); }
+
+    void namedParameters_data() { addDatabaseModes(); }
+    void namedParameters()
+    {
+        FETCH_DATABASE_MODE(mode);
+        Fixture f(mode);
+        f.query.setSql({ "/* HODNOTY - přidání, \"ID\" :NeniParametr ':ani' */", "INSERT INTO HODNOTY (ID, TXT, N)",
+            "VALUES (:Id, ':ne' || :txt, :N)", ";" });
+        f.query.setParam("ID", "A1");
+        f.query.setParam("Txt", "Žluťoučký kůň");
+        f.query.setParam("n", 7);
+        f.query.execute();
+        QCOMPARE(f.query.rowsAffected(), 1);
+
+        // One name written twice takes one value at both places; the closing ";" goes
+        // to the server as it stands.
+        f.query.setSql({ "/* počet */", "SELECT COUNT(*) AS Pocet FROM HODNOTY", "WHERE (N >= :n) AND (N <= :N)", ";",
+            "", "" });
+        f.query.setParam("N", 7);
+        f.query.execute();
+        QVERIFY(f.query.isOpen());
+        QCOMPARE(f.query.field("POCET").toInt(), 1);
+        QCOMPARE(f.query.field("pocet").toInt(), 1);
+
+        f.query.setSql({ "SELECT * FROM HODNOTY WHERE id = :id" });
+        f.query.setParam("Id", "A1");
+        f.query.open();
+        QCOMPARE(f.query.field("txt").toString(), QString(":neŽluťoučký kůň"));
+        QCOMPARE(f.query.field("N").toInt(), 7);
+        QVERIFY(!f.query.next());
+        QVERIFY(f.query.eof());
+        f.transaction.commit();
+    }
+
+    void values_data() { addDatabaseModes(); }
+    void values()
+    {
+        FETCH_DATABASE_MODE(mode);
+        Fixture f(mode);
+        const QString longText = QString("Dekurz: pacient bez obtíží.\n").repeated(2000); // over 32 KiB in UTF-8
+        f.transaction.start();
+        f.query.setSql({ "INSERT INTO HODNOTY (ID, TXT, N, M, D, T, TS, PEVNY, DLOUHY)",
+            "VALUES (:Id, :Txt, :N, :M, :D, :T, :TS, :Pevny, :Dlouhy)" });
+        f.query.setParam("Id", "V1");
+        f.query.setParam("D", "1.3.2021"); // text in d.m.yyyy, as the windows pass dates
+        f.query.setParam("T", QTime(7, 30));
+        f.query.setParam("TS", QDateTime(QDate(2020, 12, 31), QTime(23, 59, 59)));
+        f.query.setParam("M", 4);
+        f.query.setParam("Pevny", "ab");
+        f.query.setParam("Dlouhy", longText);
+        // Txt and N stay unset: NULL.
+        f.query.execute();
+        f.transaction.commit();
+
+        f.query.setSql({ "SELECT * FROM HODNOTY" });
+        f.query.open();
+        QVERIFY(f.query.field("TXT").isNull());
+        QVERIFY(f.query.field("N").isNull());
+        QCOMPARE(f.query.field("M").toInt(), 4);
+        QCOMPARE(f.query.field("D").toDate(), QDate(2021, 3, 1));
+        QCOMPARE(f.query.field("T").toTime(), QTime(7, 30));
+        QCOMPARE(f.query.field("TS").toDateTime(), QDateTime(QDate(2020, 12, 31), QTime(23, 59, 59)));
+        QCOMPARE(f.query.field("PEVNY").toString(), QString("ab"));
+        QCOMPARE(f.query.field("DLOUHY").toString(), longText);
+        f.transaction.commit();
+
+        // A NULL set on purpose, and a date given as a date.
+        f.run({ "DELETE FROM HODNOTY" });
+        f.transaction.start();
+        f.query.setSql({ "INSERT INTO HODNOTY (ID, D, TXT) VALUES (:Id, :D, :Txt)" });
+        f.query.setParam("Id", "V2");
+        f.query.setParam("D", QDate(2009, 8, 31));
+        f.query.setParam("Txt", QVariant());
+        f.query.execute();
+        f.query.setSql({ "SELECT COUNT(*) AS Pocet FROM HODNOTY WHERE TXT IS NULL AND D = '31.8.2009'" });
+        f.query.execute();
+        QCOMPARE(f.query.field("Pocet").toInt(), 1);
+        f.transaction.commit();
+    }
+
+    void errors_data() { addDatabaseModes(); }
+    void errors()
+    {
+        FETCH_DATABASE_MODE(mode);
+        Fixture f(mode);
+        f.transaction.start();
+        f.query.setSql({ "SELECT * FROM NEEXISTUJE" });
+        const QString unknown = errorOf([&] { f.query.open(); });
+        QVERIFY2(unknown.contains("Table unknown") && unknown.contains("NEEXISTUJE"), qPrintable(unknown));
+
+        f.query.setSql({ "INSERT INTO HODNOTY (ID, D) VALUES (:Id, :D)" });
+        f.query.setParam("Id", "E1");
+        f.query.setParam("D", "32.1.2021");
+        const QString badDate = errorOf([&] { f.query.execute(); });
+        QVERIFY2(badDate.contains("conversion error"), qPrintable(badDate));
+
+        f.query.setParam("D", QVariant());
+        f.query.execute();
+        const QString duplicate = errorOf([&] { f.query.execute(); });
+        QVERIFY2(duplicate.contains("PRIMARY or UNIQUE KEY"), qPrintable(duplicate));
+
+        f.query.setSql({ "SELECT ID FROM HODNOTY" });
+        f.query.open();
+        const QString field = errorOf([&] { f.query.field("NENI"); });
+        QVERIFY(field.contains("NENI"));
+        // Two statements in one text are refused by the server, not split by us.
+        f.query.setSql({ "DELETE FROM HODNOTY; DELETE FROM HODNOTY;" });
+        QVERIFY(!errorOf([&] { f.query.execute(); }).isEmpty());
+        f.transaction.rollback();
+    }
+
+    void transactions_data() { addDatabaseModes(); }
+    void transactions()
+    {
+        FETCH_DATABASE_MODE(mode);
+        Fixture f(mode);
+        fb::Query second(&f.database.connection, &f.transaction);
+        QVERIFY(!f.transaction.active());
+        f.query.setSql({ "INSERT INTO HODNOTY (ID) VALUES (:Id)" });
+        f.query.setParam("Id", "T1");
+        f.query.execute(); // starts the transaction it needs
+        QVERIFY(f.transaction.active());
+        second.setSql({ "SELECT COUNT(*) AS Pocet FROM HODNOTY" });
+        second.execute(); // the same transaction sees the uncommitted row
+        QCOMPARE(second.field("Pocet").toInt(), 1);
+        f.transaction.rollback();
+        QVERIFY(!f.transaction.active());
+        QVERIFY(!second.isOpen());
+
+        second.execute();
+        QCOMPARE(second.field("Pocet").toInt(), 0);
+        f.query.execute();
+        f.transaction.commit();
+        second.execute();
+        QCOMPARE(second.field("Pocet").toInt(), 1);
+
+        // Closing the connection rolls back what was left active.
+        f.query.setParam("Id", "T2");
+        f.query.execute();
+        f.database.connection.close();
+        QVERIFY(!f.transaction.active());
+        f.database.connection.open();
+        second.execute();
+        QCOMPARE(second.field("Pocet").toInt(), 1);
+        f.transaction.commit();
+    }
+
+    void beforeConnectHook()
+    {
+        TestDatabase database(TestDatabase::Mode::Embedded, false);
+        int calls = 0;
+        database.connection.beforeConnect = [&] { ++calls; };
+        database.connection.open();
+        QCOMPARE(calls, 1);
+        QVERIFY(database.connection.connected());
+
+        fb::Connection wrong;
+        wrong.params = database.params();
+        wrong.params.database += ".neni";
+        wrong.beforeConnect = [&] { ++calls; };
+        QVERIFY(!errorOf([&] { wrong.open(); }).isEmpty());
+        QCOMPARE(calls, 2);
+        QVERIFY(!wrong.connected());
+    }
+
+    void clientLibrary()
+    {
+        // A missing file falls back to the system's library.
+        QCOMPARE(fb::ClientLibrary::load("/nonexistent/libfbclient.so.2").path(), QString(fb::ClientLibrary::systemLibrary));
+        QTemporaryFile notALibrary;
+        QVERIFY(notALibrary.open());
+        notALibrary.write("not a library");
+        notALibrary.flush();
+        const QString error = errorOf([&] { fb::ClientLibrary::load(notALibrary.fileName()); });
+        QVERIFY2(error.contains(notALibrary.fileName()), qPrintable(error));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFbQuery)
+#include "test_fbquery.moc"

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/fb/Connection.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+// A fresh database for one test case or fixture, dropped again at the end.
+//
+// Embedded: a file in a temporary directory, opened by the embedded engine.
+// Tcp: a database on the Firebird server that the test command starts; the server is
+// named by VELSORA_TEST_FB_HOST, VELSORA_TEST_FB_PORT, VELSORA_TEST_FB_USER,
+// VELSORA_TEST_FB_PASSWORD and VELSORA_TEST_FB_DIR (a directory the server may write).
+class TestDatabase {
+public:
+    enum class Mode { Embedded, Tcp };
+
+    // False, with the reason, when the test server is not configured.
+    static bool tcpAvailable(QString* reason = nullptr);
+
+    // Creates the database; with `schema` the program's tables too. Throws fb::Error.
+    explicit TestDatabase(Mode mode, bool schema = true);
+    ~TestDatabase();
+
+    // Attached to the new database.
+    fb::Connection connection;
+    // The parameters a second connection (or the program) would use.
+    fb::ConnectionParams params() const { return connection.params; }
+    Mode mode() const { return m_mode; }
+    QString modeName() const { return m_mode == Mode::Tcp ? QStringLiteral("tcp") : QStringLiteral("embedded"); }
+
+private:
+    Mode m_mode;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+// Adds the column "databaseMode" with the rows "embedded" and "tcp" for database tests that run
+// both ways.
+void addDatabaseModes();
+
+// Declares `var` as the mode of the current data row; skips the test, saying why, when
+// the row asks for TCP and no server is configured.
+#define FETCH_DATABASE_MODE(var)                                                                                       \
+    QFETCH(int, databaseMode);                                                                                               \
+    const TestDatabase::Mode var = TestDatabase::Mode(databaseMode);                                                         \
+    if (var == TestDatabase::Mode::Tcp) {                                                                              \
+        QString fetchReason_;                                                                                          \
+        if (!TestDatabase::tcpAvailable(&fetchReason_))                                                                \
+            QSKIP(qPrintable(fetchReason_));                                                                           \
+    }
