@@ -15,5 +15,14 @@ fb_start_server
 
 status=0
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 600 </dev/null || status=$?
+# Show that the TCP cases really ran against the server; a skipped one is a failure here.
+log=$build/Testing/Temporary/LastTest.log
+tcp_passed=$(grep -c -E '^PASS +: .*\(tcp\)' "$log" || true)
+tcp_skipped=$(grep -c -E '^SKIP +: .*\(tcp\)' "$log" || true)
+echo "Případy přes TCP proti serveru 127.0.0.1:3050: prošlo $tcp_passed, přeskočeno $tcp_skipped."
+if [ "$tcp_passed" -eq 0 ] || [ "$tcp_skipped" -ne 0 ]; then
+    echo "Testy přes TCP neproběhly proti běžícímu serveru." >&2
+    status=1
+fi
 echo "Testy trvaly $(( $(date +%s) - started )) s (včetně instalace a sestavení)."
 exit $status

@@ -21,18 +21,30 @@ inline QColor systemColor(quint32 index)
 {
     const QPalette p = QGuiApplication::palette();
     switch (index) {
-    case 5: return p.color(QPalette::Active, QPalette::Base);
-    case 8: return p.color(QPalette::Active, QPalette::Text);
-    case 13: return p.color(QPalette::Active, QPalette::Highlight);
-    case 14: return p.color(QPalette::Active, QPalette::HighlightedText);
-    case 15: return p.color(QPalette::Active, QPalette::Button);
-    case 16: return p.color(QPalette::Active, QPalette::Dark);
-    case 17: return p.color(QPalette::Disabled, QPalette::Text);
-    case 18: return p.color(QPalette::Active, QPalette::ButtonText);
-    case 20: return p.color(QPalette::Active, QPalette::Light);
-    case 23: return p.color(QPalette::Active, QPalette::ToolTipText);
-    case 24: return p.color(QPalette::Active, QPalette::ToolTipBase);
-    default: return p.color(QPalette::Active, QPalette::Window);
+    case 5:
+        return p.color(QPalette::Active, QPalette::Base);
+    case 8:
+        return p.color(QPalette::Active, QPalette::Text);
+    case 13:
+        return p.color(QPalette::Active, QPalette::Highlight);
+    case 14:
+        return p.color(QPalette::Active, QPalette::HighlightedText);
+    case 15:
+        return p.color(QPalette::Active, QPalette::Button);
+    case 16:
+        return p.color(QPalette::Active, QPalette::Dark);
+    case 17:
+        return p.color(QPalette::Disabled, QPalette::Text);
+    case 18:
+        return p.color(QPalette::Active, QPalette::ButtonText);
+    case 20:
+        return p.color(QPalette::Active, QPalette::Light);
+    case 23:
+        return p.color(QPalette::Active, QPalette::ToolTipText);
+    case 24:
+        return p.color(QPalette::Active, QPalette::ToolTipBase);
+    default:
+        return p.color(QPalette::Active, QPalette::Window);
     }
 }
 

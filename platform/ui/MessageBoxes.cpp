@@ -98,10 +98,22 @@ bool guarded(const std::function<void()>& operation)
     }
 }
 
+namespace {
+QString& title()
+{
+    static QString t = QStringLiteral("IS Velsora");
+    return t;
+}
+} // namespace
+
 QString applicationTitle()
 {
-    const QString title = QApplication::applicationDisplayName();
-    return title.isEmpty() ? QStringLiteral("IS Velsora") : title;
+    return title();
+}
+
+void setApplicationTitle(const QString& t)
+{
+    title() = t;
 }
 
 } // namespace ui

@@ -37,7 +37,8 @@ bool guarded(const std::function<void()>& operation);
 // The text an error box shows for the exception being handled.
 QString currentErrorText();
 
-// The title of plain and error boxes: "IS Velsora" once the program has set it.
+// The title of plain and error boxes (the application title).
 QString applicationTitle();
+void setApplicationTitle(const QString& title);
 
 } // namespace ui

@@ -1,0 +1,101 @@
+#include "controls/kodraComboBox.h"
+
+#include "platform/ui/ControlLook.h"
+
+#include <QAbstractItemView>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+TkdComboBox::TkdComboBox(QWidget* parent)
+    : QComboBox(parent)
+{
+    FColorEnter = Color();
+    connect(this, &QComboBox::activated, this, &TkdComboBox::onChange);
+    // An editable box also changes by typing, as the platform's box reported it.
+    connect(this, &QComboBox::editTextChanged, this, [this] {
+        if (lineEdit() && lineEdit()->isModified())
+            onChange();
+    });
+}
+
+QColor TkdComboBox::Color() const
+{
+    return ui::controlColor(this);
+}
+
+void TkdComboBox::setColor(const QColor& value)
+{
+    ui::setControlColor(this, value, true);
+}
+
+void TkdComboBox::onChange()
+{
+    emit changed();
+    if (FParentTagOnChange > 0 && FCanChange)
+        ui::setTag(window(), FParentTagOnChange);
+}
+
+void TkdComboBox::focusInEvent(QFocusEvent* event)
+{
+    QComboBox::focusInEvent(event);
+    if (!m_focus.enter(this, event))
+        return;
+    emit entered();
+    SavedColor = Color();
+    setColor(FColorEnter);
+}
+
+void TkdComboBox::focusOutEvent(QFocusEvent* event)
+{
+    QComboBox::focusOutEvent(event);
+    const auto exit = m_focus.exit(this, event);
+    if (exit == ui::FocusEntry::Exit::None)
+        return;
+    if (exit == ui::FocusEntry::Exit::Full)
+        emit exited();
+    setColor(SavedColor);
+}
+
+void TkdComboBox::keyPressEvent(QKeyEvent* event)
+{
+    const bool plain = !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+    const bool enterMoves = FSwitchAmong == saEnter || FSwitchAmong == saBoth;
+    const bool arrowsMove = (FSwitchAmong == saUpDown || FSwitchAmong == saBoth) && !view()->isVisible();
+    if (plain) {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (enterMoves) {
+                event->accept();
+                ui::focusNextControl(this);
+                return;
+            }
+            break;
+        case Qt::Key_Up:
+            if (arrowsMove) {
+                event->accept();
+                ui::focusPreviousControl(this);
+                return;
+            }
+            break;
+        case Qt::Key_Down:
+            if (arrowsMove) {
+                event->accept();
+                ui::focusNextControl(this);
+                return;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    // The base box finds items by the typed characters; line breaks never reach an
+    // editable box's text.
+    const QString text = event->text();
+    if (lineEdit() && (text == QStringLiteral("\r") || text == QStringLiteral("\n")) && event->key() != Qt::Key_Return
+        && event->key() != Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}

@@ -1,0 +1,102 @@
+#include "controls/kodraMemo.h"
+
+#include "platform/ui/ControlLook.h"
+
+#include <QKeyEvent>
+
+TkdMemo::TkdMemo(QWidget* parent)
+    : QPlainTextEdit(parent)
+{
+    FColorEnter = Color();
+    // Tab moves between controls, as in the platform's memo without WantTabs.
+    setTabChangesFocus(true);
+    connect(this, &QPlainTextEdit::textChanged, this, &TkdMemo::onChange);
+}
+
+QColor TkdMemo::Color() const
+{
+    return ui::controlColor(this);
+}
+
+void TkdMemo::setColor(const QColor& value)
+{
+    ui::setControlColor(this, value);
+}
+
+void TkdMemo::onChange()
+{
+    emit changed();
+    if (FParentTagOnChange > 0 && FCanChange)
+        ui::setTag(window(), FParentTagOnChange);
+}
+
+int TkdMemo::caretLine() const
+{
+    return ui::displayLineAt(this, textCursor().selectionStart());
+}
+
+void TkdMemo::focusInEvent(QFocusEvent* event)
+{
+    QPlainTextEdit::focusInEvent(event);
+    if (!m_focus.enter(this, event))
+        return;
+    emit entered();
+    SavedColor = Color();
+    setColor(FColorEnter);
+    Radek = -1;
+    m_enterDown = false;
+}
+
+void TkdMemo::focusOutEvent(QFocusEvent* event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    const auto exit = m_focus.exit(this, event);
+    if (exit == ui::FocusEntry::Exit::None)
+        return;
+    if (exit == ui::FocusEntry::Exit::Full)
+        emit exited();
+    setColor(SavedColor);
+    Radek = -1;
+}
+
+void TkdMemo::keyPressEvent(QKeyEvent* event)
+{
+    // The line is taken before the memo moves the caret.
+    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)
+        Radek = caretLine();
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        m_enterDown = true;
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void TkdMemo::keyReleaseEvent(QKeyEvent* event)
+{
+    QPlainTextEdit::keyReleaseEvent(event);
+    // Held keys repeat their release on some platforms; only the last one counts.
+    if (event->isAutoRepeat())
+        return;
+    const bool enterMoves = FSwitchAmong == saEnter || FSwitchAmong == saBoth;
+    const bool arrowsMove = FSwitchAmong == saUpDown || FSwitchAmong == saBoth;
+    const bool plain = !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // An Enter that went down in the control before (and moved the focus here)
+        // must not move it on again.
+        if (enterMoves && m_enterDown) {
+            m_enterDown = false;
+            ui::focusNextControl(this);
+        }
+        break;
+    case Qt::Key_Down:
+        if (arrowsMove && plain && caretLine() == Radek)
+            ui::focusNextControl(this);
+        break;
+    case Qt::Key_Up:
+        if (arrowsMove && plain && caretLine() == Radek)
+            ui::focusPreviousControl(this);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/ui/ControlFocus.h"
+
+#include <QColor>
+#include <QPlainTextEdit>
+
+// The multi-line text field: focus colour, focus movement on the release of Enter, or of
+// Up and Down when the caret could not move further, and the top-level window's Tag
+// marked on every change.
+//
+// The window's handlers: entered() before the colour change, exited() before the
+// colour is restored, changed() on every change of the text before the Tag marking.
+class TkdMemo : public QPlainTextEdit
+{
+    Q_OBJECT
+    Q_PROPERTY(QColor ColorEnter READ ColorEnter WRITE setColorEnter)
+    Q_PROPERTY(TSwitchAmong SwitchAmong READ SwitchAmong WRITE setSwitchAmong)
+    Q_PROPERTY(int ParentTagOnChange READ ParentTagOnChange WRITE setParentTagOnChange)
+    Q_PROPERTY(QColor Color READ Color WRITE setColor)
+
+public:
+    enum TSwitchAmong : quint8
+    {
+        saEnter,
+        saUpDown,
+        saBoth,
+        saNone
+    };
+    Q_ENUM(TSwitchAmong)
+
+    explicit TkdMemo(QWidget* parent = nullptr);
+
+    QColor ColorEnter() const { return FColorEnter; }
+    void setColorEnter(const QColor& value) { FColorEnter = value; }
+    TSwitchAmong SwitchAmong() const { return FSwitchAmong; }
+    void setSwitchAmong(TSwitchAmong value) { FSwitchAmong = value; }
+    int ParentTagOnChange() const { return FParentTagOnChange; }
+    void setParentTagOnChange(int value) { FParentTagOnChange = value; }
+
+    QColor Color() const;
+    void setColor(const QColor& value);
+
+    // The displayed line of the caret recorded when Up or Down went down; -1 for none.
+    int Radek = 0;
+
+signals:
+    void entered();
+    void changed();
+    void exited();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    int caretLine() const;
+    void onChange();
+
+    bool FCanChange = true;
+    int FParentTagOnChange = 0;
+    QColor FColorEnter;
+    TSwitchAmong FSwitchAmong = saEnter;
+
+    // Whether the Enter now released went down in this memo.
+    bool m_enterDown = false;
+    ui::FocusEntry m_focus { [this] {
+        setColor(SavedColor);
+        Radek = -1;
+    } };
+    // The colour before entry, put back on exit (kept per control, see TkdEdit).
+    QColor SavedColor;
+};
