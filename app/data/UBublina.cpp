@@ -41,7 +41,6 @@ void zobraz_bublinu(bool zobrazit)
         FBublina = new TFBublina;
     if (zobrazit) {
         FBublina->show();
-        FBublina->raise();
         FBublina->repaint();
         // Painted before the caller blocks on the server; the user's clicks wait until the
         // work is done, so nothing can start a second operation meanwhile.

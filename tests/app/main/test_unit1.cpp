@@ -1,0 +1,300 @@
+#include "MessageRecorder.h"
+#include "ModalDriver.h"
+#include "TestDatabase.h"
+#include "app/data/Konfigurace.h"
+#include "app/data/Prava.h"
+#include "app/data/UBublina.h"
+#include "app/data/Udm.h"
+#include "app/main/ULogin.h"
+#include "app/main/UNast.h"
+#include "app/main/UZmeny.h"
+#include "app/main/Unit1.h"
+#include "controls/kodraEdit.h"
+#include "db/DatabaseCreator.h"
+#include "platform/fb/ClientLibrary.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// The rights-bound actions in a fixed order, as letters for readable tables:
+// R reservations, V resources, K calendar, D patients, U users, H password, N settings.
+QString enabled(const PovoleneAkce& a)
+{
+    QString s;
+    s += a.acRezervaceVozidel ? u'R' : u'-';
+    s += a.acVozy ? u'V' : u'-';
+    s += a.acPlanKal ? u'K' : u'-';
+    s += a.acDekurz ? u'D' : u'-';
+    s += a.acUzivatele ? u'U' : u'-';
+    s += a.acZmenitHeslo ? u'H' : u'-';
+    s += a.acNastaveni ? u'N' : u'-';
+    return s;
+}
+
+QString enabled(const TForm1* f)
+{
+    PovoleneAkce a;
+    a.acRezervaceVozidel = f->acRezervaceVozidel->isEnabled();
+    a.acVozy = f->acVozy->isEnabled();
+    a.acPlanKal = f->acPlanKal->isEnabled();
+    a.acDekurz = f->acDekurz->isEnabled();
+    a.acUzivatele = f->acUzivatele->isEnabled();
+    a.acZmenitHeslo = f->acZmenitHeslo->isEnabled();
+    a.acNastaveni = f->acNastaveni->isEnabled();
+    return enabled(a);
+}
+
+void typeInto(QWidget* window, const char* field, const QString& text)
+{
+    auto* edit = window->findChild<TkdEdit*>(QString::fromLatin1(field));
+    QVERIFY2(edit, field);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+} // namespace
+
+class TestUnit1 : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    void fresh()
+    {
+        delete Form1;
+        Form1 = nullptr;
+        PrihlasenyId.clear();
+        PrihlasenyJmeno.clear();
+        PrihlasenyPrava = 0;
+        for (QString* v : { &DatabasePath, &DatabasePort, &DatabaseName, &DatabaseUser, &DatabasePassword, &DatabaseFirebird })
+            v->clear();
+        QFile::remove(cesta_konfigurace(m_dir.path()));
+        AdresarProgramu = m_dir.path();
+        dm->IBCDatabase1.close();
+    }
+
+    void writeConfig(const fb::ConnectionParams& p)
+    {
+        DatabasePath = "local";
+        DatabasePort = "3050";
+        DatabaseName = p.database;
+        DatabaseUser = p.user;
+        DatabasePassword = p.password;
+        DatabaseFirebird = QString();
+        zapis_nastaveni_database(m_dir.path());
+        DatabasePath.clear();
+        DatabaseName.clear();
+    }
+
+    // Shows the main window and waits for its start-up flow to end.
+    void start()
+    {
+        Form1 = new TForm1;
+        QSignalSpy done(Form1, &TForm1::startDokoncen);
+        Form1->show();
+        QVERIFY(done.wait(30000));
+    }
+
+    static void logIn(QWidget* login, const QString& number, const QString& password)
+    {
+        QVERIFY(QTest::qWaitForWindowActive(login));
+        typeInto(login, "scCislo", number);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), password);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // onto OK
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // presses it
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        dm = new Tdm;
+        QVERIFY(!dm->zahlavi.isNull()); // the JPEG banner decodes
+        QCOMPARE(dm->zahlavi.size(), QSize(750, 74));
+    }
+
+    void cleanupTestCase()
+    {
+        delete Form1;
+        Form1 = nullptr;
+        delete dm;
+        dm = nullptr;
+        fb::ClientLibrary::shutdownAll();
+    }
+
+    void rights_data()
+    {
+        QTest::addColumn<bool>("loggedIn");
+        QTest::addColumn<int>("rights");
+        QTest::addColumn<QString>("actions");
+        QTest::newRow("nobody logged in") << false << 0 << "------N";
+        QTest::newRow("nobody, stale rights 4") << false << 4 << "------N";
+        QTest::newRow("0 blocked") << true << 0 << "-------";
+        QTest::newRow("1 viewing") << true << 1 << "R-K--H-";
+        QTest::newRow("2 own data") << true << 2 << "R-K--H-";
+        QTest::newRow("3 others' data") << true << 3 << "R-K--H-";
+        QTest::newRow("4 administrator") << true << 4 << "RVK-UHN";
+        QTest::newRow("5 physician") << true << 5 << "---D-H-";
+        QTest::newRow("6 nurse") << true << 6 << "---D-H-";
+        QTest::newRow("7 out of range") << true << 7 << "-------";
+        QTest::newRow("65535") << true << 65535 << "-------";
+    }
+
+    void rights()
+    {
+        QFETCH(bool, loggedIn);
+        QFETCH(int, rights);
+        QFETCH(QString, actions);
+        QCOMPARE(enabled(povolene_akce(loggedIn, quint16(rights))), actions);
+    }
+
+    void startWithConfiguration()
+    {
+        fresh();
+        TestDatabase db(TestDatabase::Mode::Embedded);
+        db::addAdministrator(db.connection, { "1", "Heslo-1", "Správce Systému" });
+        db.connection.close();
+        writeConfig(db.params());
+
+        MessageRecorder messages;
+        ModalDriver driver;
+        driver.then([](QWidget* login) {
+            QVERIFY(!FBublina || !FBublina->isVisible());
+            logIn(login, "1", "Heslo-1");
+        });
+        start();
+        QVERIFY(driver.done());
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('|')));
+        QCOMPARE(Form1->windowTitle(), QString("přihlášený uživatel: Správce Systému"));
+        QCOMPARE(enabled(Form1), QString("RVK-UHN"));
+        QVERIFY(Form1->acLogin->isEnabled() && Form1->acKonec->isEnabled() && Form1->acZmenyVProgramu->isEnabled());
+        QVERIFY(Form1->Button5->isEnabled() && !Form1->Button9->isEnabled());
+        QVERIFY(!FBublina->isVisible());
+        QVERIFY(dm->IBCDatabase1.connected());
+
+        // A second login that is cancelled keeps the first one.
+        driver.then([](QWidget* login) {
+            QVERIFY(QTest::qWaitForWindowActive(login));
+            QTest::keyClick(login, Qt::Key_Escape);
+        });
+        Form1->acLogin->trigger();
+        QCOMPARE(Form1->windowTitle(), QString("přihlášený uživatel: Správce Systému"));
+        QCOMPARE(enabled(Form1), QString("RVK-UHN"));
+        dm->IBCDatabase1.close();
+    }
+
+    void failedConnection()
+    {
+        fresh();
+        fb::ConnectionParams p;
+        p.database = m_dir.filePath("neexistuje.fdb");
+        p.user = "SYSDBA";
+        writeConfig(p);
+        MessageRecorder messages;
+        ModalDriver driver(3000);
+        start();
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.messages[0].kind, ui::MessageKind::Error);
+        QVERIFY2(messages.texts()[0].contains("neexistuje.fdb"), qPrintable(messages.texts()[0]));
+        QVERIFY(!FBublina->isVisible());
+        QVERIFY(Form1->isVisible()); // the program goes on, so the settings can be corrected
+        QCOMPARE(Form1->windowTitle(), QString());
+        QCOMPARE(enabled(Form1), QString("------N"));
+        QCOMPARE(driver.timeouts(), 0); // no login window was opened
+    }
+
+    void noConfigurationCancelled()
+    {
+        fresh();
+        MessageRecorder messages;
+        ModalDriver driver;
+        driver.then([](QWidget* settings) {
+            QVERIFY(qobject_cast<TFNast*>(settings));
+            QVERIFY(QTest::qWaitForWindowActive(settings));
+            QTest::keyClick(settings, Qt::Key_Escape);
+        });
+        start();
+        QVERIFY(driver.done());
+        QCOMPARE(messages.texts(), QStringList { "Nesprávné připojovací hodnoty. Aplikace bude ukončena." });
+        QVERIFY(!Form1->isVisible());
+    }
+
+    void noConfigurationSaved()
+    {
+        fresh();
+        TestDatabase db(TestDatabase::Mode::Embedded);
+        db::addAdministrator(db.connection, { "7", "áéíý", "Eva Králová" });
+        db.connection.close();
+        const QString database = db.params().database;
+
+        MessageRecorder messages;
+        messages.answerNext(true); // save the changed settings
+        ModalDriver driver;
+        driver.then([database](QWidget* settings) {
+            QVERIFY(QTest::qWaitForWindowActive(settings));
+            for (const char* field : { "scDatabasePath", "scDatabasePort", "scDatabaseUser" })
+                QVERIFY(settings->findChild<TkdEdit*>(field)->text().isEmpty()); // nothing filled in
+            typeInto(settings, "scDatabasePath", "LOCAL");
+            typeInto(settings, "scDatabaseName", database);
+            typeInto(settings, "scDatabaseUser", "SYSDBA");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        });
+        driver.then([](QWidget* login) {
+            QVERIFY(QTest::qWaitForWindowActive(login));
+            // Czech letters with an acute accent survive the cipher; sent as key events.
+            typeInto(login, "scCislo", "7");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            for (const QString c : { "á", "é", "í", "ý" })
+                QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, c, Qt::NoModifier);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        start();
+        QVERIFY(driver.done());
+        QCOMPARE(messages.messages.size(), 1); // the question only
+        QVERIFY(QFile::exists(cesta_konfigurace(m_dir.path())));
+        QCOMPARE(Form1->windowTitle(), QString("přihlášený uživatel: Eva Králová"));
+        QCOMPARE(enabled(Form1), QString("RVK-UHN"));
+        QVERIFY(!FBublina->isVisible());
+        dm->IBCDatabase1.close();
+    }
+
+    // Pictures of the windows, for looking at them: build/screenshots/*.png.
+    void screenshots()
+    {
+        fresh();
+        const QString out = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("../screenshots");
+        QVERIFY(QDir().mkpath(out));
+        Form1 = new TForm1;
+        Form1->setWindowTitle("přihlášený uživatel: Správce systému");
+        QVERIFY(Form1->grab().save(out + "/hlavni-okno.png"));
+        if (!FLogin)
+            FLogin = new TFLogin;
+        FLogin->show();
+        QVERIFY(FLogin->grab().save(out + "/prihlaseni.png"));
+        FLogin->hide();
+        if (!FNast)
+            FNast = new TFNast;
+        FNast->show();
+        QVERIFY(FNast->grab().save(out + "/nastaveni-pripojeni.png"));
+        FNast->hide();
+        if (!FZmeny)
+            FZmeny = new TFZmeny(Form1);
+        FZmeny->show();
+        QVERIFY(FZmeny->grab().save(out + "/zmeny-v-programu.png"));
+        FZmeny->hide();
+        qInfo("window pictures written to %s", qPrintable(QDir::cleanPath(out)));
+    }
+};
+
+QTEST_MAIN(TestUnit1)
+#include "test_unit1.moc"
