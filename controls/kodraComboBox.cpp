@@ -72,16 +72,13 @@ void TkdComboBox::keyPressEvent(QKeyEvent* event)
             }
             break;
         case Qt::Key_Up:
-            if (arrowsMove) {
-                event->accept();
-                ui::focusPreviousControl(this);
-                return;
-            }
-            break;
         case Qt::Key_Down:
             if (arrowsMove) {
                 event->accept();
-                ui::focusNextControl(this);
+                if (event->key() == Qt::Key_Up)
+                    ui::focusPreviousControl(this);
+                else
+                    ui::focusNextControl(this);
                 return;
             }
             break;

@@ -225,8 +225,7 @@ LeaveResult checkOnLeaving(TkdEdit::TEditType kind, const QString& text)
     QString failure;
     try {
         switch (kind) {
-        case TkdEdit::etDate:
-            failure = msgDate2;
+        case TkdEdit::etDate: // its message names the text, below
             if (!text.isEmpty())
                 date(s);
             break;

@@ -1,6 +1,6 @@
 #include "controls/kodra_ruzne.h"
 
-#include "platform/formats/ConvertError.h"
+#include "platform/formats/Numbers.h"
 
 #include <QRandomGenerator>
 #include <algorithm>
@@ -18,37 +18,11 @@ QString& klic()
     return k;
 }
 
-int hex_cislice(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
-
-[[noreturn]] void neplatne_cislo(const QString& digits)
-{
-    throw fmt::ConvertError(QStringLiteral("'$%1' is not a valid integer value").arg(digits));
-}
-
-// Reads Digits as one hex number the way the platform's integer conversion of "$" + Digits
-// does; an empty text is not a number.
+// Reads Digits as one hex number: the platform's integer conversion of "$" + Digits, with
+// its error for a text that is no such number (an empty one included).
 int hex_cislo(const QString& Digits)
 {
-    if (Digits.isEmpty())
-        neplatne_cislo(Digits);
-    int value = 0;
-    for (QChar c : Digits) {
-        const int d = hex_cislice(c);
-        if (d < 0)
-            neplatne_cislo(Digits);
-        value = value * 16 + d;
-    }
-    return value;
+    return fmt::strToInt(QLatin1Char('$') + Digits);
 }
 
 // Same as kruhovy_index(i + Offset, M) for the offsets the system makes, but an offset

@@ -25,7 +25,16 @@ void applySchema(fb::Connection& connection)
 void createDatabase(fb::Connection& connection)
 {
     connection.createDatabase();
-    applySchema(connection);
+    try {
+        applySchema(connection);
+    } catch (...) {
+        // No half-made database stays behind to be taken for a real one.
+        try {
+            connection.dropDatabase();
+        } catch (...) {
+        }
+        throw;
+    }
 }
 
 void addAdministrator(fb::Connection& connection, const Administrator& admin)

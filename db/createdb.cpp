@@ -10,6 +10,7 @@
 #include "platform/fb/Connection.h"
 #include "platform/fb/FbError.h"
 #include "platform/formats/ConvertError.h"
+#include "platform/ini/IniFile.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -98,6 +99,13 @@ int main(int argc, char** argv)
                 DatabaseUser = connection.params.user;
                 DatabasePassword = connection.params.password;
                 DatabaseFirebird = parser.isSet(client) ? parser.value(client) : dir + QStringLiteral("/libfbclient.so.2");
+                if (parser.isSet(cipherKey)) {
+                    // The program enciphers and reads every password with the key its
+                    // configuration names; without it there, nobody could log in.
+                    ini::IniFile f(cesta_konfigurace(dir));
+                    f.writeString(QStringLiteral("Security"), QStringLiteral("CipherKey"), parser.value(cipherKey));
+                    f.save();
+                }
                 zapis_nastaveni_database(dir);
             }
         }
@@ -105,6 +113,9 @@ int main(int argc, char** argv)
         fail(e.message());
         rc = 1;
     } catch (const fmt::ConvertError& e) {
+        fail(e.message());
+        rc = 1;
+    } catch (const ini::Error& e) {
         fail(e.message());
         rc = 1;
     } catch (const std::exception& e) {

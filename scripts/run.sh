@@ -10,7 +10,7 @@ secret=$demo/heslo-spravce.txt
 admin=1
 
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh"
+"$root/scripts/build.sh" velsora velsora-createdb
 
 install -d -m 0700 "$demo"
 if [ ! -e "$database" ]; then

@@ -1,6 +1,7 @@
 #include "app/data/Prava.h"
 
 #include "app/data/Udm.h"
+#include "platform/ui/MessageBoxes.h"
 
 const QString rsNemateOpravneni = QStringLiteral("K této funkci nemáte oprávnění.");
 
@@ -26,4 +27,11 @@ PovoleneAkce povolene_akce()
 bool je_prihlasen()
 {
     return !PrihlasenyId.isEmpty();
+}
+
+bool ma_opravneni(bool povoleno)
+{
+    if (!povoleno)
+        ui::showMessage(rsNemateOpravneni);
+    return povoleno;
 }

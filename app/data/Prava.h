@@ -29,3 +29,8 @@ bool je_prihlasen();
 
 // Shown when a function is started without the rights for it.
 extern const QString rsNemateOpravneni;
+
+// The check every handler makes again before it opens or writes anything: true when the
+// function is allowed, else rsNemateOpravneni is shown and false returned. Called as
+// ma_opravneni(povolene_akce().acNastaveni).
+bool ma_opravneni(bool povoleno);

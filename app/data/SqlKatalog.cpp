@@ -284,12 +284,23 @@ SqlKatalog::SqlKatalog()
 
 QList<SqlKatalog::Skupina> SqlKatalog::skupiny() const
 {
-    QList<Skupina> out;
-    out.append({ QStringLiteral("Uživatelé"), { &sql_0001, &sql_0002, &sql_0003, &sql_0004, &sql_0005, &sql_0006, &sql_0020, &sql_0021, &sql_0024 }, { QStringLiteral("sql_0001"), QStringLiteral("sql_0002"), QStringLiteral("sql_0003"), QStringLiteral("sql_0004"), QStringLiteral("sql_0005"), QStringLiteral("sql_0006"), QStringLiteral("sql_0020"), QStringLiteral("sql_0021"), QStringLiteral("sql_0024") } });
-    out.append({ QStringLiteral("Vozidla"), { &sql_0007, &sql_0008, &sql_0009, &sql_0010, &sql_0011, &sql_0012 }, { QStringLiteral("sql_0007"), QStringLiteral("sql_0008"), QStringLiteral("sql_0009"), QStringLiteral("sql_0010"), QStringLiteral("sql_0011"), QStringLiteral("sql_0012") } });
-    out.append({ QStringLiteral("Nepřítomnost uživatelů"), { &sql_0013, &sql_0014, &sql_0015, &sql_0016, &sql_0017 }, { QStringLiteral("sql_0013"), QStringLiteral("sql_0014"), QStringLiteral("sql_0015"), QStringLiteral("sql_0016"), QStringLiteral("sql_0017") } });
-    out.append({ QStringLiteral("Rezervace vozidel"), { &sql_0018, &sql_0019, &sql_0022, &sql_0023, &sql_0025, &sql_0026 }, { QStringLiteral("sql_0018"), QStringLiteral("sql_0019"), QStringLiteral("sql_0022"), QStringLiteral("sql_0023"), QStringLiteral("sql_0025"), QStringLiteral("sql_0026") } });
-    return out;
+    const QStringList* const podle_cisla[] = { &sql_0001, &sql_0002, &sql_0003, &sql_0004, &sql_0005, &sql_0006,
+        &sql_0007, &sql_0008, &sql_0009, &sql_0010, &sql_0011, &sql_0012, &sql_0013, &sql_0014, &sql_0015, &sql_0016,
+        &sql_0017, &sql_0018, &sql_0019, &sql_0020, &sql_0021, &sql_0022, &sql_0023, &sql_0024, &sql_0025, &sql_0026 };
+    auto skupina = [&podle_cisla](const QString& nazev, std::initializer_list<int> cisla) {
+        Skupina s { nazev, {}, {} };
+        for (const int c : cisla) {
+            s.prikazy << podle_cisla[c - 1];
+            s.jmena << QStringLiteral("sql_%1").arg(c, 4, 10, QLatin1Char('0'));
+        }
+        return s;
+    };
+    return {
+        skupina(QStringLiteral("Uživatelé"), { 1, 2, 3, 4, 5, 6, 20, 21, 24 }),
+        skupina(QStringLiteral("Vozidla"), { 7, 8, 9, 10, 11, 12 }),
+        skupina(QStringLiteral("Nepřítomnost uživatelů"), { 13, 14, 15, 16, 17 }),
+        skupina(QStringLiteral("Rezervace vozidel"), { 18, 19, 22, 23, 25, 26 }),
+    };
 }
 
 const QStringList* SqlKatalog::prikaz(const QString& jmeno) const

@@ -11,7 +11,9 @@
 TFBublina* FBublina = nullptr;
 
 TFBublina::TFBublina(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
+    // Not kept on top: a question or an error box opened while it is shown must stay
+    // readable above it.
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(451, 87);

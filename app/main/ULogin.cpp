@@ -6,6 +6,7 @@
 #include "controls/kodraEdit.h"
 #include "controls/kodra_ruzne.h"
 #include "platform/formats/BgrColor.h"
+#include "platform/ui/ControlLook.h"
 #include "platform/ui/MessageBoxes.h"
 
 #include <QAction>
@@ -144,7 +145,7 @@ TFLogin::TFLogin(QWidget* parent)
     scCislo = pole(QStringLiteral("scCislo"), TkdEdit::etBarCode, 15, 72);
     Label3 = popisek(QStringLiteral("Label3"), QStringLiteral("Heslo"), 108);
     scHeslo = pole(QStringLiteral("scHeslo"), TkdEdit::etString, 20, 108);
-    scHeslo->setEchoMode(QLineEdit::Password);
+    ui::showPasswordAsStars(scHeslo);
     Label4->setBuddy(scCislo);
     Label3->setBuddy(scHeslo);
 

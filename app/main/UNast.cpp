@@ -6,12 +6,12 @@
 #include "controls/kodraEdit.h"
 #include "controls/kodra_ruzne.h"
 #include "platform/formats/BgrColor.h"
+#include "platform/ui/ControlLook.h"
 #include "platform/ui/MessageBoxes.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QShowEvent>
 
@@ -29,21 +29,6 @@ constexpr int sirkaPole = 209;
 constexpr int xPriklad = 332;
 constexpr int yPrvniRadek = 84;
 constexpr int krokRadku = 32;
-
-// The password field shows "*" for every character, whatever the style's own mask.
-class PasswordStarStyle : public QProxyStyle
-{
-public:
-    using QProxyStyle::QProxyStyle;
-
-    int styleHint(
-        StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* returnData) const override
-    {
-        if (hint == SH_LineEdit_PasswordCharacter)
-            return u'*';
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
 
 QLabel* popisek(QWidget* parent, const QString& text, int x, int y, quint32 barva = fmt::clWindowText)
 {
@@ -132,10 +117,7 @@ TFNast::TFNast(QWidget* parent)
     }
     // The client library's path is long: its field takes the example column too.
     scDatabaseFirebird->resize(sirkaOkna - xPole - 24, scDatabaseFirebird->height());
-    auto* hvezdicky = new PasswordStarStyle(QApplication::style()->name());
-    hvezdicky->setParent(scDatabasePassword);
-    scDatabasePassword->setStyle(hvezdicky);
-    scDatabasePassword->setEchoMode(QLineEdit::Password);
+    ui::showPasswordAsStars(scDatabasePassword);
 
     acOk = new QAction(QStringLiteral("OK"), this);
     acOk->setObjectName(QStringLiteral("acOk"));
@@ -207,14 +189,13 @@ bool TFNast::zmena_udaju() const
 
 void TFNast::acOkExecute()
 {
+    const QStringList hodnoty = udaje();
+    const bool zmena = zmena_udaju();
+    if (zmena && !ma_opravneni(povolene_akce().acNastaveni))
+        return;
     SkryjBublinu skryj;
     zobraz_bublinu(true);
-    const QStringList hodnoty = udaje();
-    if (zmena_udaju()) {
-        if (!povolene_akce().acNastaveni) {
-            ui::showMessage(rsNemateOpravneni);
-            return;
-        }
+    if (zmena) {
         if (dotaz(rsUlozitZmeny, rsOpravaUdaju))
             uloz_nastaveni(hodnoty);
         // Only now: after a failed save the window stays open, and a further OK has to

@@ -204,14 +204,12 @@ void TForm1::FormShow()
 
 void TForm1::pripoj_a_prihlas()
 {
-    bool pripojeno = false;
-    {
+    // The busy window goes before the error box can show: it stays on top and would cover it.
+    const bool pripojeno = ui::guarded([] {
         SkryjBublinu skryj;
-        pripojeno = ui::guarded([] {
-            dm->nacti_nastaveni_database();
-            dm->otevri_databazi();
-        });
-    }
+        dm->nacti_nastaveni_database();
+        dm->otevri_databazi();
+    });
     if (pripojeno)
         acLoginExecute();
 }
@@ -237,17 +235,9 @@ void TForm1::nastav_akce()
     acDekurz->setEnabled(a.acDekurz);
 }
 
-bool TForm1::smi(bool povoleno)
-{
-    if (!povoleno)
-        ui::showMessage(rsNemateOpravneni);
-    return povoleno;
-}
-
 void TForm1::acZmenitHesloExecute()
 {
-    if (smi(povolene_akce().acZmenitHeslo))
-        zmen_heslo(this);
+    zmen_heslo(this); // checks the rights itself
 }
 
 void TForm1::acKonecExecute()
@@ -257,37 +247,37 @@ void TForm1::acKonecExecute()
 
 void TForm1::acRezervaceVozidelExecute()
 {
-    if (smi(povolene_akce().acRezervaceVozidel))
+    if (ma_opravneni(povolene_akce().acRezervaceVozidel))
         ui::showMessage(rsNeniKDispozici);
 }
 
 void TForm1::acVozyExecute()
 {
-    if (smi(povolene_akce().acVozy))
+    if (ma_opravneni(povolene_akce().acVozy))
         ui::showMessage(rsNeniKDispozici);
 }
 
 void TForm1::acPlanKalExecute()
 {
-    if (smi(povolene_akce().acPlanKal))
+    if (ma_opravneni(povolene_akce().acPlanKal))
         ui::showMessage(rsNeniKDispozici);
 }
 
 void TForm1::acDekurzExecute()
 {
-    if (smi(povolene_akce().acDekurz))
+    if (ma_opravneni(povolene_akce().acDekurz))
         ui::showMessage(rsNeniKDispozici);
 }
 
 void TForm1::acUzivateleExecute()
 {
-    if (smi(povolene_akce().acUzivatele))
+    if (ma_opravneni(povolene_akce().acUzivatele))
         ui::showMessage(rsNeniKDispozici);
 }
 
 void TForm1::acNastaveniExecute()
 {
-    if (!smi(povolene_akce().acNastaveni))
+    if (!ma_opravneni(povolene_akce().acNastaveni))
         return;
     if (!FNast)
         FNast = new TFNast;

@@ -69,7 +69,6 @@ private:
     void FormCreate();
     QPushButton* tlacitko(QAction* akce, int x, int y);
     void pripoj_a_prihlas();
-    bool smi(bool povoleno);
     bool m_shown = false;
 };
 

@@ -6,6 +6,7 @@
 #include "controls/kodraEdit.h"
 #include "controls/kodra_ruzne.h"
 #include "platform/formats/BgrColor.h"
+#include "platform/ui/ControlLook.h"
 #include "platform/ui/MessageBoxes.h"
 
 #include <QHBoxLayout>
@@ -29,7 +30,7 @@ TkdEdit* pole_hesla(QWidget* parent, const QString& jmeno)
     e->setObjectName(jmeno);
     e->setEditType(TkdEdit::etString);
     e->setMaxLength(maxDelkaHesla);
-    e->setEchoMode(QLineEdit::Password);
+    ui::showPasswordAsStars(e);
     e->setSwitchAmong(TkdEdit::saEnter);
     e->setColorEnter(fmt::colorFromBgr(0x80FFFF));
     return e;
@@ -94,10 +95,8 @@ QString kontrola_noveho_hesla(const QString& Heslo, const QString& Znovu)
 
 bool uloz_nove_heslo(const QString& Heslo, const QString& Znovu)
 {
-    if (!povolene_akce().acZmenitHeslo) {
-        ui::showMessage(rsNemateOpravneni);
+    if (!ma_opravneni(povolene_akce().acZmenitHeslo))
         return false;
-    }
     const QString chyba = kontrola_noveho_hesla(Heslo, Znovu);
     if (!chyba.isEmpty()) {
         ui::showMessage(chyba);
@@ -122,10 +121,8 @@ bool uloz_nove_heslo(const QString& Heslo, const QString& Znovu)
 
 bool zmen_heslo(QWidget* parent)
 {
-    if (!povolene_akce().acZmenitHeslo) {
-        ui::showMessage(rsNemateOpravneni);
+    if (!ma_opravneni(povolene_akce().acZmenitHeslo))
         return false;
-    }
     // Made anew each time, so that no typed password stays behind in a hidden window.
     TFZmenaHesla dialog(parent);
     if (dialog.exec() != QDialog::Accepted)

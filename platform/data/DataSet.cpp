@@ -205,12 +205,17 @@ void DataSet::enableControls()
         Q_EMIT dataChange();
 }
 
+bool DataSet::holdWhileDisabled()
+{
+    if (controlsDisabled())
+        m_changedWhileDisabled = true;
+    return controlsDisabled();
+}
+
 void DataSet::notifyDataSet()
 {
-    if (controlsDisabled()) {
-        m_changedWhileDisabled = true;
+    if (holdWhileDisabled())
         return;
-    }
     Q_EMIT dataSetChanged();
     if (m_active)
         Q_EMIT dataChange();
@@ -218,20 +223,16 @@ void DataSet::notifyDataSet()
 
 void DataSet::notifyScroll()
 {
-    if (controlsDisabled()) {
-        m_changedWhileDisabled = true;
+    if (holdWhileDisabled())
         return;
-    }
     Q_EMIT scrolled();
     Q_EMIT dataChange();
 }
 
 void DataSet::notifyRecord(int row)
 {
-    if (controlsDisabled()) {
-        m_changedWhileDisabled = true;
+    if (holdWhileDisabled())
         return;
-    }
     Q_EMIT recordChanged(row);
     Q_EMIT dataChange();
 }

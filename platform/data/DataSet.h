@@ -116,6 +116,8 @@ protected:
 
 private:
     friend class Field;
+    // While display updates are suspended a change is only noted, for enableControls().
+    bool holdWhileDisabled();
 
     QList<FieldDef> m_defs;
     QList<int> m_view; // stored rows that are shown

@@ -15,22 +15,10 @@ bool isText(const QVariant& v)
     return v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QChar || v.typeId() == QMetaType::QByteArray;
 }
 
+// What a field converts as a number: a Boolean counts as 0 or 1.
 bool isNumber(const QVariant& v)
 {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
+    return isNumberValue(v) || v.typeId() == QMetaType::Bool;
 }
 
 [[noreturn]] void invalidValue(const FieldDef& def, const QVariant& value)
@@ -129,6 +117,23 @@ QVariant toFieldValue(const FieldDef& def, const QVariant& value)
         return toDateTime(def, value);
     default:
         return value;
+    }
+}
+
+bool isNumberValue(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -55,6 +55,10 @@ QVariant toFieldValue(const FieldDef& def, const QVariant& value);
 // time format, numbers with the process-wide decimal separator, "" for NULL.
 QString displayText(const QVariant& value);
 
+// True for the numeric kinds of value (integers of every width, floating point); a Boolean
+// is no number here.
+bool isNumberValue(const QVariant& value);
+
 // True when a field's value equals a value looked for: as texts when either is text
 // (NULL reads as ""), else as values.
 bool valuesMatch(const QVariant& stored, const QVariant& wanted, Qt::CaseSensitivity cs);

@@ -49,8 +49,11 @@ ClientLibrary& ClientLibrary::load(const QString& path)
     if (!handle)
         throw Error(QStringLiteral("Knihovnu klienta Firebird „%1“ nelze načíst: %2").arg(file, dlErrorText()));
     auto entry = reinterpret_cast<MasterEntry>(dlsym(handle, "fb_get_master_interface"));
-    if (!entry)
-        throw Error(QStringLiteral("Soubor „%1“ není knihovna klienta Firebird (chybí fb_get_master_interface).").arg(file));
+    if (!entry) {
+        dlclose(handle);
+        throw Error(
+            QStringLiteral("Soubor „%1“ není knihovna klienta Firebird (chybí fb_get_master_interface).").arg(file));
+    }
 
     std::unique_ptr<ClientLibrary> lib(new ClientLibrary);
     lib->m_path = file;

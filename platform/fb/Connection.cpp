@@ -12,11 +12,14 @@ using namespace Firebird;
 
 QString connectionString(const ConnectionParams& p)
 {
-    if (p.protocol == Protocol::Local || p.server.isEmpty())
+    if (p.protocol == Protocol::Local)
         return p.database;
+    // Without a host Firebird would open the file locally; TCP was asked for, so the
+    // server is this machine.
+    const QString server = p.server.isEmpty() ? QStringLiteral("localhost") : p.server;
     if (p.port.isEmpty())
-        return p.server + u':' + p.database;
-    return p.server + u'/' + p.port + u':' + p.database;
+        return server + u':' + p.database;
+    return server + u'/' + p.port + u':' + p.database;
 }
 
 bool isLocalServer(const QString& server)

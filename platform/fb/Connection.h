@@ -17,7 +17,7 @@ class Query;
 enum class Protocol { Tcp, Local };
 
 struct ConnectionParams {
-    QString server;   // host name or address; unused with Protocol::Local
+    QString server;   // host name or address (empty: localhost); unused with Protocol::Local
     QString port;     // empty: Firebird's default
     QString database; // file path (on the server for TCP)
     QString user;

@@ -153,7 +153,7 @@ struct Query::Impl {
             blob->release();
             throw Error(text);
         }
-        blob->close(&status);
+        closeBlob(blob, status);
         return bytes;
     }
 
@@ -168,13 +168,27 @@ struct Query::Impl {
             blob->putSegment(&status, unsigned(len), bytes.constData() + pos);
             if (status.failed()) {
                 const QString text = status.text();
+                status.reset();
                 blob->cancel(&status);
+                if (status.failed())
+                    blob->release();
                 throw Error(text);
             }
         }
-        blob->close(&status);
-        status.check();
+        closeBlob(blob, status);
         return id;
+    }
+
+    // A blob that closes is released with it; one the server refuses to close is released
+    // by hand, so that its handle is not lost.
+    static void closeBlob(IBlob* blob, detail::Status& status)
+    {
+        blob->close(&status);
+        if (status.failed()) {
+            const QString text = status.text();
+            blob->release();
+            throw Error(text);
+        }
     }
 };
 
@@ -320,8 +334,51 @@ void Query::forgetStatement()
 
 namespace {
 
-// Our own message layout for the input: each value travels in its natural type and the
+// How a parameter value travels to the server: each value in its natural type, and the
 // server converts it to the parameter's type, so a date may come as "1.3.2021" text.
+enum class Carrier
+{
+    Null,
+    Blob,
+    Boolean,
+    Integer,
+    Double,
+    Date,
+    Time,
+    Timestamp,
+    Text
+};
+
+Carrier carrierOf(const QVariant& v, const Column& described)
+{
+    if (v.isNull() || !v.isValid())
+        return Carrier::Null;
+    if (described.type == SQL_BLOB)
+        return Carrier::Blob;
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return Carrier::Boolean;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return Carrier::Integer;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Carrier::Double;
+    case QMetaType::QDate:
+        return Carrier::Date;
+    case QMetaType::QTime:
+        return Carrier::Time;
+    case QMetaType::QDateTime:
+        return Carrier::Timestamp;
+    default:
+        return Carrier::Text;
+    }
+}
+
 struct InputMessage {
     IMessageMetadata* meta = nullptr;
     std::vector<unsigned char> buffer;
@@ -331,6 +388,62 @@ struct InputMessage {
             meta->release();
     }
 };
+
+// The layout of our input message: the described one with each value's own type. A null
+// keeps the described type; only its null flag is set.
+IMessageMetadata* inputLayout(IMessageMetadata* described, const std::vector<Carrier>& carriers,
+    const std::vector<QByteArray>& texts, detail::Status& status)
+{
+    IMetadataBuilder* builder = described->getBuilder(&status);
+    status.check();
+    const unsigned nullable = 1;
+    for (unsigned i = 0; i < carriers.size(); ++i) {
+        switch (carriers[i]) {
+        case Carrier::Null:
+            break;
+        case Carrier::Blob:
+            builder->setType(&status, i, SQL_BLOB | nullable);
+            break;
+        case Carrier::Boolean:
+            builder->setType(&status, i, SQL_BOOLEAN | nullable);
+            builder->setLength(&status, i, 1);
+            break;
+        case Carrier::Integer:
+            builder->setType(&status, i, SQL_INT64 | nullable);
+            builder->setLength(&status, i, sizeof(ISC_INT64));
+            builder->setScale(&status, i, 0);
+            break;
+        case Carrier::Double:
+            builder->setType(&status, i, SQL_DOUBLE | nullable);
+            builder->setLength(&status, i, sizeof(double));
+            builder->setScale(&status, i, 0);
+            break;
+        case Carrier::Date:
+            builder->setType(&status, i, SQL_TYPE_DATE | nullable);
+            builder->setLength(&status, i, sizeof(ISC_DATE));
+            break;
+        case Carrier::Time:
+            builder->setType(&status, i, SQL_TYPE_TIME | nullable);
+            builder->setLength(&status, i, sizeof(ISC_TIME));
+            break;
+        case Carrier::Timestamp:
+            builder->setType(&status, i, SQL_TIMESTAMP | nullable);
+            builder->setLength(&status, i, sizeof(ISC_TIMESTAMP));
+            break;
+        case Carrier::Text:
+            builder->setType(&status, i, SQL_VARYING | nullable);
+            builder->setCharSet(&status, i, charsetUtf8);
+            builder->setLength(&status, i, unsigned(std::max<qsizetype>(texts[i].size(), 1)));
+            break;
+        }
+        if (status.failed())
+            break;
+    }
+    IMessageMetadata* meta = status.failed() ? nullptr : builder->getMetadata(&status);
+    builder->release();
+    status.check();
+    return meta;
+}
 
 } // namespace
 
@@ -348,73 +461,21 @@ void Query::execute()
     const std::vector<Column> described = describe(d->inputMeta, status);
     const unsigned count = unsigned(described.size());
     std::vector<QVariant> values(count);
-    for (unsigned i = 0; i < count && i < unsigned(d->paramNames.size()); ++i)
-        values[i] = m_params.value(d->paramNames[int(i)]);
+    std::vector<Carrier> carriers(count);
+    std::vector<QByteArray> texts(count);
+    for (unsigned i = 0; i < count; ++i) {
+        if (i < unsigned(d->paramNames.size()))
+            values[i] = m_params.value(d->paramNames[int(i)]);
+        carriers[i] = carrierOf(values[i], described[i]);
+        if (carriers[i] != Carrier::Text)
+            continue;
+        texts[i] = values[i].toString().toUtf8();
+        if (texts[i].size() > maxVarcharBytes)
+            throw Error(QStringLiteral("Text parametru %1 je příliš dlouhý.").arg(d->paramNames.value(int(i))));
+    }
 
     if (count > 0) {
-        IMetadataBuilder* builder = d->inputMeta->getBuilder(&status);
-        status.check();
-        std::vector<QByteArray> texts(count);
-        for (unsigned i = 0; i < count; ++i) {
-            const QVariant& v = values[i];
-            const unsigned nullable = 1;
-            if (v.isNull() || !v.isValid())
-                continue; // keeps the described type; only the null flag is set
-            if (described[i].type == SQL_BLOB) {
-                builder->setType(&status, i, SQL_BLOB | nullable);
-                continue;
-            }
-            switch (v.typeId()) {
-            case QMetaType::Bool:
-                builder->setType(&status, i, SQL_BOOLEAN | nullable);
-                builder->setLength(&status, i, 1);
-                break;
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-            case QMetaType::Short:
-            case QMetaType::UShort:
-                builder->setType(&status, i, SQL_INT64 | nullable);
-                builder->setLength(&status, i, sizeof(ISC_INT64));
-                builder->setScale(&status, i, 0);
-                break;
-            case QMetaType::Double:
-            case QMetaType::Float:
-                builder->setType(&status, i, SQL_DOUBLE | nullable);
-                builder->setLength(&status, i, sizeof(double));
-                builder->setScale(&status, i, 0);
-                break;
-            case QMetaType::QDate:
-                builder->setType(&status, i, SQL_TYPE_DATE | nullable);
-                builder->setLength(&status, i, sizeof(ISC_DATE));
-                break;
-            case QMetaType::QTime:
-                builder->setType(&status, i, SQL_TYPE_TIME | nullable);
-                builder->setLength(&status, i, sizeof(ISC_TIME));
-                break;
-            case QMetaType::QDateTime:
-                builder->setType(&status, i, SQL_TIMESTAMP | nullable);
-                builder->setLength(&status, i, sizeof(ISC_TIMESTAMP));
-                break;
-            default: {
-                texts[i] = v.toString().toUtf8();
-                if (texts[i].size() > maxVarcharBytes)
-                    throw Error(QStringLiteral("Text parametru %1 je příliš dlouhý.").arg(d->paramNames.value(int(i))));
-                builder->setType(&status, i, SQL_VARYING | nullable);
-                builder->setCharSet(&status, i, charsetUtf8);
-                builder->setLength(&status, i, unsigned(std::max<qsizetype>(texts[i].size(), 1)));
-                break;
-            }
-            }
-            if (status.failed()) {
-                builder->release();
-                status.check();
-            }
-        }
-        in.meta = builder->getMetadata(&status);
-        builder->release();
-        status.check();
+        in.meta = inputLayout(d->inputMeta, carriers, texts, status);
         in.buffer.assign(in.meta->getMessageLength(&status), 0);
         status.check();
 
@@ -424,55 +485,47 @@ void Query::execute()
             status.check();
             unsigned char* at = in.buffer.data() + offset;
             auto* isNull = reinterpret_cast<short*>(in.buffer.data() + nullOffset);
+            *isNull = carriers[i] == Carrier::Null ? -1 : 0;
             const QVariant& v = values[i];
-            if (v.isNull() || !v.isValid()) {
-                *isNull = -1;
-                continue;
-            }
-            *isNull = 0;
-            if (described[i].type == SQL_BLOB) {
+            switch (carriers[i]) {
+            case Carrier::Null:
+                break;
+            case Carrier::Blob: {
                 const QByteArray bytes = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
                 const ISC_QUAD id = d->writeBlob(m_connection->attachment(), m_transaction->handle(), bytes);
                 std::memcpy(at, &id, sizeof id);
-                continue;
+                break;
             }
-            switch (v.typeId()) {
-            case QMetaType::Bool:
+            case Carrier::Boolean:
                 *at = v.toBool() ? 1 : 0;
                 break;
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-            case QMetaType::Short:
-            case QMetaType::UShort: {
+            case Carrier::Integer: {
                 const ISC_INT64 n = v.toLongLong();
                 std::memcpy(at, &n, sizeof n);
                 break;
             }
-            case QMetaType::Double:
-            case QMetaType::Float: {
+            case Carrier::Double: {
                 const double x = v.toDouble();
                 std::memcpy(at, &x, sizeof x);
                 break;
             }
-            case QMetaType::QDate: {
+            case Carrier::Date: {
                 const ISC_DATE date = d->encodeDate(v.toDate());
                 std::memcpy(at, &date, sizeof date);
                 break;
             }
-            case QMetaType::QTime: {
+            case Carrier::Time: {
                 const ISC_TIME time = d->encodeTime(v.toTime());
                 std::memcpy(at, &time, sizeof time);
                 break;
             }
-            case QMetaType::QDateTime: {
+            case Carrier::Timestamp: {
                 const QDateTime dt = v.toDateTime();
                 ISC_TIMESTAMP ts { d->encodeDate(dt.date()), d->encodeTime(dt.time()) };
                 std::memcpy(at, &ts, sizeof ts);
                 break;
             }
-            default: {
+            case Carrier::Text: {
                 const ISC_USHORT len = ISC_USHORT(texts[i].size());
                 std::memcpy(at, &len, sizeof len);
                 std::memcpy(at + sizeof len, texts[i].constData(), size_t(len));

@@ -58,7 +58,7 @@ void Transaction::start()
     }
 }
 
-void Transaction::commit()
+std::optional<QString> Transaction::end(bool commit)
 {
     if (!active())
         throw Error(QStringLiteral("Transakce není aktivní."));
@@ -66,27 +66,30 @@ void Transaction::commit()
         if (q->transaction() == this)
             q->close();
     detail::Status status(*m_connection->client());
-    m_handle->commit(&status);
-    status.check();
+    if (commit)
+        m_handle->commit(&status);
+    else
+        m_handle->rollback(&status);
+    if (status.failed())
+        return status.text();
     m_handle = nullptr;
+    return std::nullopt;
+}
+
+void Transaction::commit()
+{
+    // A refused commit leaves the transaction active, so that it can still be rolled back.
+    if (const std::optional<QString> error = end(true))
+        throw Error(*error);
 }
 
 void Transaction::rollback()
 {
-    if (!active())
-        throw Error(QStringLiteral("Transakce není aktivní."));
-    for (Query* q : m_connection->m_queries)
-        if (q->transaction() == this)
-            q->close();
-    detail::Status status(*m_connection->client());
-    m_handle->rollback(&status);
-    if (status.failed()) {
+    if (const std::optional<QString> error = end(false)) {
         // The server has lost it already (connection gone): nothing left to undo.
-        const QString text = status.text();
         forget();
-        throw Error(text);
+        throw Error(*error);
     }
-    m_handle = nullptr;
 }
 
 void Transaction::forget()

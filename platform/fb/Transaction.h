@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+#include <optional>
+
 namespace Firebird {
 class ITransaction;
 }
@@ -28,6 +31,9 @@ public:
 
 private:
     friend class Connection;
+    // Closes the cursors of this transaction's queries and ends it on the server; Firebird's
+    // message when the server refused, the handle then still held.
+    std::optional<QString> end(bool commit);
     void forget(); // the connection went away under us
 
     Connection* m_connection = nullptr;

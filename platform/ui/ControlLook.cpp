@@ -1,7 +1,9 @@
 #include "platform/ui/ControlLook.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -20,6 +22,20 @@ QTextLayout* laidOut(const QPlainTextEdit* edit, const QTextBlock& block)
     edit->document()->documentLayout()->blockBoundingRect(block);
     return block.layout();
 }
+
+class PasswordStarStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int styleHint(
+        StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return u'*';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 
 } // namespace
 
@@ -48,6 +64,14 @@ void setControlColor(QWidget* control, const QColor& color, bool alsoButton)
             p.setColor(group, QPalette::Button, color);
     }
     control->setPalette(p);
+}
+
+void showPasswordAsStars(QLineEdit* edit)
+{
+    auto* stars = new PasswordStarStyle(QApplication::style()->name());
+    stars->setParent(edit); // a widget does not own the style it is given
+    edit->setStyle(stars);
+    edit->setEchoMode(QLineEdit::Password);
 }
 
 int displayLineAt(const QPlainTextEdit* edit, int position)

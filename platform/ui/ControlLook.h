@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QLineEdit>
 #include <QObject>
 #include <QPlainTextEdit>
 #include <QWidget>
@@ -18,6 +19,9 @@ void setTag(QObject* object, int value);
 // with it.
 QColor controlColor(const QWidget* control);
 void setControlColor(QWidget* control, const QColor& color, bool alsoButton = false);
+
+// Masks the edit's text with "*" for every character, whatever mask the style has.
+void showPasswordAsStars(QLineEdit* edit);
 
 // The line, as displayed (wrapped lines count), counted from 0, that holds a character
 // position of a multi-line edit.

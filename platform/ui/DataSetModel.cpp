@@ -6,23 +6,6 @@ namespace ui {
 
 namespace {
 
-bool isNumber(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool isNumberField(ds::FieldType type)
 {
     return type == ds::FieldType::SmallInt || type == ds::FieldType::Integer || type == ds::FieldType::Float;
@@ -43,7 +26,7 @@ void DataSetModel::setDataSet(ds::DataSet* dataSet)
     if (dataSet) {
         connect(dataSet, &ds::DataSet::dataSetChanged, this, &DataSetModel::reload);
         connect(dataSet, &ds::DataSet::recordChanged, this, [this](int row) {
-            if (row >= 0 && row < m_rows)
+            if (row >= 0 && row < m_rows && !m_shown.isEmpty())
                 Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
         });
         connect(dataSet, &QObject::destroyed, this, &DataSetModel::reload);
@@ -96,8 +79,8 @@ Qt::Alignment DataSetModel::alignment(const QModelIndex& index) const
         = c >= 0 && c < m_shown.size() ? m_shown.at(c).alignment & Qt::AlignHorizontal_Mask : Qt::Alignment();
     if (!horizontal && m_dataSet && fieldOf(c) >= 0) {
         const ds::FieldType type = m_dataSet->fieldDefs().at(fieldOf(c)).type;
-        const bool number
-            = type == ds::FieldType::Any ? isNumber(m_dataSet->valueAt(index.row(), fieldOf(c))) : isNumberField(type);
+        const bool number = type == ds::FieldType::Any ? ds::isNumberValue(m_dataSet->valueAt(index.row(), fieldOf(c)))
+                                                       : isNumberField(type);
         horizontal = number ? Qt::AlignRight : Qt::AlignLeft;
     }
     return (horizontal ? horizontal : Qt::AlignLeft) | Qt::AlignVCenter;

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,6 +25,15 @@ class TestCreateDb : public QObject {
         if (err)
             *err = QString::fromLocal8Bit(p.readAllStandardError());
         return p.exitCode();
+    }
+
+    // Opens a database the tool made through the embedded engine.
+    static void attach(fb::Connection& c, const QString& database)
+    {
+        c.params.protocol = fb::Protocol::Local;
+        c.params.database = database;
+        c.params.user = "SYSDBA";
+        c.open();
     }
 
 private Q_SLOTS:
@@ -45,10 +55,7 @@ private Q_SLOTS:
         QVERIFY2(err.isEmpty(), qPrintable(err));
 
         fb::Connection c;
-        c.params.protocol = fb::Protocol::Local;
-        c.params.database = database;
-        c.params.user = "SYSDBA";
-        c.open();
+        attach(c, database);
         fb::Transaction t(&c);
         fb::Query q(&c, &t);
         q.setSql({ "SELECT * FROM Uziv WHERE Cislo = '1'" });
@@ -83,6 +90,33 @@ private Q_SLOTS:
 
         // An existing database is never overwritten.
         QVERIFY(tool({ "--database", database, "--admin-number", "1", "--admin-password", "x" }) != 0);
+    }
+
+    // A database made with a key of its own is usable only with a configuration that
+    // names the key.
+    void ownCipherKey()
+    {
+        QTemporaryDir dir;
+        const QString database = dir.filePath("klic.fdb");
+        const QString key = "0123456789abcdefFEDCBA9876543210";
+        QCOMPARE(tool({ "--database", database, "--admin-number", "1", "--admin-password", "Tajne-1", "--cipher-key",
+                     key, "--write-config", dir.path() }),
+            0);
+        const QString before = klic_hesla();
+        auto restore = qScopeGuard([&] { nastav_klic_hesla(before); });
+        nastav_klic_hesla(QString::fromLatin1(vychozi_klic_hesla));
+        nacti_nastaveni_database(dir.path());
+        QCOMPARE(klic_hesla(), key);
+
+        fb::Connection c;
+        attach(c, database);
+        fb::Transaction t(&c);
+        fb::Query q(&c, &t);
+        q.setSql({ "SELECT Heslo FROM Uziv WHERE Cislo = '1'" });
+        q.open();
+        QCOMPARE(desifruj_heslo(q.field("Heslo").toString()), QString("Tajne-1"));
+        t.commit();
+        c.close();
     }
 
     void refusedPassword()

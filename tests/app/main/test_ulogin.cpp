@@ -281,6 +281,9 @@ private Q_SLOTS:
         QCOMPARE(FLogin->scCislo->MaxLength(), 15);
         QCOMPARE(FLogin->scHeslo->MaxLength(), 20);
         QCOMPARE(FLogin->scHeslo->echoMode(), QLineEdit::Password);
+        FLogin->scHeslo->setText(QStringLiteral("abč"));
+        QCOMPARE(FLogin->scHeslo->displayText(), QStringLiteral("***"));
+        FLogin->scHeslo->clear();
         QVERIFY(FLogin->acOk->shortcut().isEmpty());
         QVERIFY(FLogin->acStorno->shortcut().isEmpty());
     }

@@ -72,6 +72,7 @@ private Q_SLOTS:
         QTest::newRow("local ignores server") << int(fb::Protocol::Local) << "LOCAL" << "3050" << "/data/v.fdb";
         QTest::newRow("tcp with port") << int(fb::Protocol::Tcp) << "10.0.0.5" << "3050" << "10.0.0.5/3050:/data/v.fdb";
         QTest::newRow("tcp without port") << int(fb::Protocol::Tcp) << "server" << "" << "server:/data/v.fdb";
+        QTest::newRow("tcp without server") << int(fb::Protocol::Tcp) << "" << "3050" << "localhost/3050:/data/v.fdb";
     }
 
     void connectionString()
