@@ -212,19 +212,42 @@ private Q_SLOTS:
         QCOMPARE(driver.timeouts(), 0); // no login window was opened
     }
 
-    void noConfigurationCancelled()
+    void noConfigurationNotSaved_data()
     {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("questions");
+        QTest::newRow("Storno") << "esc" << 0;
+        QTest::newRow("OK without a change") << "ok" << 0;
+        QTest::newRow("change answered No") << "no" << 1;
+    }
+
+    void noConfigurationNotSaved()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, questions);
         fresh();
         MessageRecorder messages;
+        messages.answerNext(false);
         ModalDriver driver;
-        driver.then([](QWidget* settings) {
+        driver.then([how](QWidget* settings) {
             QVERIFY(qobject_cast<TFNast*>(settings));
             QVERIFY(QTest::qWaitForWindowActive(settings));
-            QTest::keyClick(settings, Qt::Key_Escape);
+            if (how == "esc") {
+                QTest::keyClick(settings, Qt::Key_Escape);
+                return;
+            }
+            if (how == "no")
+                typeInto(settings, "scDatabasePath", "LOCAL");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
         });
         start();
         QVERIFY(driver.done());
-        QCOMPARE(messages.texts(), QStringList { "Nesprávné připojovací hodnoty. Aplikace bude ukončena." });
+        int asked = 0;
+        for (const auto& m : messages.messages)
+            asked += m.kind == ui::MessageKind::Question;
+        QCOMPARE(asked, questions);
+        QCOMPARE(messages.texts().last(), QString("Nesprávné připojovací hodnoty. Aplikace bude ukončena."));
+        QVERIFY(!QFile::exists(cesta_konfigurace(m_dir.path())));
         QVERIFY(!Form1->isVisible());
     }
 
