@@ -7,6 +7,7 @@
 #include "controls/kodra_ruzne.h"
 #include "platform/formats/BgrColor.h"
 #include "platform/ui/ControlLook.h"
+#include "platform/ui/ControlFocus.h"
 #include "platform/ui/MessageBoxes.h"
 
 #include <QAction>
@@ -169,9 +170,7 @@ TFLogin::TFLogin(QWidget* parent)
     btOk->setAutoDefault(true);
     btStorno->setAutoDefault(true);
 
-    setTabOrder(scCislo, scHeslo);
-    setTabOrder(scHeslo, btOk);
-    setTabOrder(btOk, btStorno);
+    ui::setTabChain({ scCislo, scHeslo, btOk, btStorno });
 
     FormCreate();
 }

@@ -7,6 +7,7 @@
 #include "controls/kodra_ruzne.h"
 #include "platform/formats/BgrColor.h"
 #include "platform/ui/ControlLook.h"
+#include "platform/ui/ControlFocus.h"
 #include "platform/ui/MessageBoxes.h"
 
 #include <QAction>
@@ -133,13 +134,7 @@ TFNast::TFNast(QWidget* parent)
     btOk = tlacitko(this, acOk, "btOk", sirkaOkna - 24 - 2 * 90 - 10);
     btStorno = tlacitko(this, acStorno, "btStorno", sirkaOkna - 24 - 90);
 
-    QWidget::setTabOrder(btOk, btStorno);
-    QWidget::setTabOrder(btStorno, scDatabasePath);
-    QWidget::setTabOrder(scDatabasePath, scDatabasePort);
-    QWidget::setTabOrder(scDatabasePort, scDatabaseName);
-    QWidget::setTabOrder(scDatabaseName, scDatabaseUser);
-    QWidget::setTabOrder(scDatabaseUser, scDatabasePassword);
-    QWidget::setTabOrder(scDatabasePassword, scDatabaseFirebird);
+    ui::setTabChain({ btOk, btStorno, scDatabasePath, scDatabasePort, scDatabaseName, scDatabaseUser, scDatabasePassword, scDatabaseFirebird });
 
     FormCreate();
 }

@@ -10,6 +10,7 @@
 #include "app/main/ZmenaHesla.h"
 #include "platform/formats/BgrColor.h"
 #include "platform/formats/FormatSettings.h"
+#include "platform/ui/ControlFocus.h"
 #include "platform/ui/MessageBoxes.h"
 
 #include <QAction>
@@ -119,14 +120,7 @@ TForm1::TForm1(QWidget* parent)
     Button8 = tlacitko(acZmenitHeslo, right, top + 2 * step);
     Button5 = tlacitko(acNastaveni, right, top + 3 * step);
     Button7 = tlacitko(acKonec, right, 360);
-    QWidget::setTabOrder(Button4, Button2);
-    QWidget::setTabOrder(Button2, Button3);
-    QWidget::setTabOrder(Button3, Button9);
-    QWidget::setTabOrder(Button9, Button1);
-    QWidget::setTabOrder(Button1, Button6);
-    QWidget::setTabOrder(Button6, Button8);
-    QWidget::setTabOrder(Button8, Button5);
-    QWidget::setTabOrder(Button5, Button7);
+    ui::setTabChain({ Button4, Button2, Button3, Button9, Button1, Button6, Button8, Button5, Button7 });
 
     SpeedButton1 = new QPushButton(acZmenyVProgramu->text(), this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));

@@ -7,6 +7,7 @@
 #include "controls/kodra_ruzne.h"
 #include "platform/formats/BgrColor.h"
 #include "platform/ui/ControlLook.h"
+#include "platform/ui/ControlFocus.h"
 #include "platform/ui/MessageBoxes.h"
 
 #include <QHBoxLayout>
@@ -76,9 +77,7 @@ TFZmenaHesla::TFZmenaHesla(QWidget* parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
     scHeslo->setMinimumWidth(280);
 
-    setTabOrder(scHeslo, scHesloZnovu);
-    setTabOrder(scHesloZnovu, btOk);
-    setTabOrder(btOk, btStorno);
+    ui::setTabChain({ scHeslo, scHesloZnovu, btOk, btStorno });
     scHeslo->setFocus(Qt::OtherFocusReason);
 }
 

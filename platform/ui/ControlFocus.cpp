@@ -118,4 +118,14 @@ bool ExitCheckScope::othersChecking(const QWidget* control)
     return checkingControl() && checkingControl() != control;
 }
 
+void setTabChain(std::initializer_list<QWidget*> controls)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* w : controls) {
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
 } // namespace ui

@@ -3,6 +3,7 @@
 #include <QFocusEvent>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 
 namespace ui {
 
@@ -10,6 +11,9 @@ namespace ui {
 // window that takes the focus by Tab, as Tab and Shift+Tab do, wrapping round at the
 // end. The control is expected to hold the window's focus.
 void focusNextControl(QWidget* control);
+
+// Sets the tab order of a window's controls to the order given.
+void setTabChain(std::initializer_list<QWidget*> controls);
 void focusPreviousControl(QWidget* control);
 
 // The input controls react to focus entry and exit the way the original platform
