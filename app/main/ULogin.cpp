@@ -7,6 +7,7 @@
 #include "controls/kodra_ruzne.h"
 #include "platform/formats/BgrColor.h"
 #include "platform/ui/ControlLook.h"
+#include "platform/ui/ActionButton.h"
 #include "platform/ui/ControlFocus.h"
 #include "platform/ui/MessageBoxes.h"
 
@@ -157,14 +158,12 @@ TFLogin::TFLogin(QWidget* parent)
     connect(acOk, &QAction::triggered, this, &TFLogin::acOkExecute);
     connect(acStorno, &QAction::triggered, this, &TFLogin::acStornoExecute);
 
-    btOk = new QPushButton(acOk->text(), this);
+    btOk = ui::actionButton(acOk, this);
     btOk->setObjectName(QStringLiteral("btOk"));
     btOk->setGeometry(100, 168, 80, 27);
-    btStorno = new QPushButton(acStorno->text(), this);
+    btStorno = ui::actionButton(acStorno, this);
     btStorno->setObjectName(QStringLiteral("btStorno"));
     btStorno->setGeometry(188, 168, 80, 27);
-    connect(btOk, &QPushButton::clicked, acOk, &QAction::trigger);
-    connect(btStorno, &QPushButton::clicked, acStorno, &QAction::trigger);
     // Enter in the password moves the focus onto OK, and the focused button takes the next
     // Enter.
     btOk->setAutoDefault(true);

@@ -7,6 +7,7 @@
 #include "controls/kodra_ruzne.h"
 #include "platform/formats/BgrColor.h"
 #include "platform/ui/ControlLook.h"
+#include "platform/ui/ActionButton.h"
 #include "platform/ui/ControlFocus.h"
 #include "platform/ui/MessageBoxes.h"
 
@@ -44,11 +45,9 @@ QLabel* popisek(QWidget* parent, const QString& text, int x, int y, quint32 barv
 
 QPushButton* tlacitko(QWidget* parent, QAction* akce, const char* jmeno, int x)
 {
-    auto* b = new QPushButton(akce->text(), parent);
+    QPushButton* b = ui::actionButton(akce, parent);
     b->setObjectName(QString::fromLatin1(jmeno));
     b->setGeometry(x, vyskaOkna - 44, 90, 30);
-    QObject::connect(b, &QPushButton::clicked, akce, &QAction::trigger);
-    QObject::connect(akce, &QAction::changed, b, [b, akce] { b->setEnabled(akce->isEnabled()); });
     return b;
 }
 

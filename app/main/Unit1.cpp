@@ -10,6 +10,7 @@
 #include "app/main/ZmenaHesla.h"
 #include "platform/formats/BgrColor.h"
 #include "platform/formats/FormatSettings.h"
+#include "platform/ui/ActionButton.h"
 #include "platform/ui/ControlFocus.h"
 #include "platform/ui/MessageBoxes.h"
 
@@ -122,7 +123,7 @@ TForm1::TForm1(QWidget* parent)
     Button7 = tlacitko(acKonec, right, 360);
     ui::setTabChain({ Button4, Button2, Button3, Button9, Button1, Button6, Button8, Button5, Button7 });
 
-    SpeedButton1 = new QPushButton(acZmenyVProgramu->text(), this);
+    SpeedButton1 = ui::actionButton(acZmenyVProgramu, this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setFlat(true);
     SpeedButton1->setFocusPolicy(Qt::NoFocus);
@@ -132,19 +133,15 @@ TForm1::TForm1(QWidget* parent)
     SpeedButton1->setFont(linkFont);
     SpeedButton1->adjustSize();
     SpeedButton1->move(648 - SpeedButton1->width() - 8, 438 - SpeedButton1->height() - 6);
-    connect(SpeedButton1, &QPushButton::clicked, acZmenyVProgramu, &QAction::trigger);
 
     FormCreate();
 }
 
 QPushButton* TForm1::tlacitko(QAction* akce, int x, int y)
 {
-    auto* b = new QPushButton(akce->text(), this);
+    QPushButton* b = ui::actionButton(akce, this);
     b->setObjectName(QStringLiteral("bt") + akce->objectName().mid(2));
     b->setGeometry(x, y, 204, 41);
-    b->setEnabled(akce->isEnabled());
-    connect(b, &QPushButton::clicked, akce, &QAction::trigger);
-    connect(akce, &QAction::changed, b, [b, akce] { b->setEnabled(akce->isEnabled()); });
     return b;
 }
 
