@@ -44,9 +44,9 @@ int pocet(const fb::Query& q)
 
 } // namespace
 
-void sql_zapis(fb::Query& q, const QStringList& prikaz, const SqlParametry& parametry)
+qint64 sql_zapis(fb::Query& q, const QStringList& prikaz, const SqlParametry& parametry)
 {
-    bezpecne(q, [&] {
+    return bezpecne(q, [&] {
         restartuj(*q.transaction());
         q.close();
         q.setSql(prikaz);
@@ -54,7 +54,9 @@ void sql_zapis(fb::Query& q, const QStringList& prikaz, const SqlParametry& para
         q.clearParams();
         nastav(q, parametry);
         q.execute();
+        const qint64 zmeneno = q.rowsAffected();
         q.transaction()->commit();
+        return zmeneno;
     });
 }
 

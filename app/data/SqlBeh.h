@@ -17,8 +17,9 @@ class Query;
 using SqlParametry = QList<QPair<QString, QVariant>>;
 
 // An insert, update or delete in a transaction of its own: commits what the transaction
-// held, starts it, runs the statement and commits.
-void sql_zapis(fb::Query& q, const QStringList& prikaz, const SqlParametry& parametry);
+// held, starts it, runs the statement and commits. Returns the number of rows it changed,
+// so that a change of a row deleted meanwhile is not taken for a saved one.
+qint64 sql_zapis(fb::Query& q, const QStringList& prikaz, const SqlParametry& parametry);
 
 // The number of rows of a whole table (`Pocet`), unprepared and without parameters.
 int sql_pocet(fb::Query& q, const QStringList& prikaz);

@@ -13,6 +13,7 @@
 #include "platform/ui/ActionButton.h"
 #include "platform/ui/ControlFocus.h"
 #include "platform/ui/MessageBoxes.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -59,6 +60,7 @@ TForm1::TForm1(QWidget* parent)
               | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("Form1"));
+    ui::setMainWindow(this);
     resize(648, 438);
     setAutoFillBackground(true);
     QPalette pal = palette();

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+class QLabel;
+
+// What every detail dialog does alike on OK: the save question of edit mode, the one box
+// that lists all problems, the edit-mode label.
+
+// The closing line under the listed problems.
+extern const QString rsOpravteChyby;
+// A change or delete that found its row gone (deleted at another workstation).
+extern const QString rsZaznamNeexistuje;
+
+// The problems, an empty line and rsOpravteChyby, each line ended by a line break, in one
+// plain box. Nothing is shown for no problems; true when the box was shown.
+bool ukaz_chyby(const QStringList& chyby);
+// The box's text for the problems (empty for none).
+QString text_chyb(const QStringList& chyby);
+
+// Edit mode (2) asks rsUlozitZmeny with the caption "Oprava záznamu" before anything is
+// checked; true when the checks may run (any other mode, or Yes).
+bool potvrd_opravu(quint16 typ_editace);
+
+// 0 add (black), 1 copy (blue), 2 edit (red); any other value leaves the label as it was.
+void nastav_typ_editace(QLabel* lbTypEditace, quint16 typ_editace);
