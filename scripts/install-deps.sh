@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev qt6-translations-l10n
     firebird3.0-server firebird3.0-utils firebird-dev libfbclient2
     fonts-dejavu-core fonts-liberation
+    poppler-utils
 )
 
 missing=()

@@ -1,0 +1,71 @@
+#include "platform/report/TemplateEditor.h"
+
+#include "platform/ui/MessageBoxes.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace report {
+
+TemplateEditor::TemplateEditor(const QString& fileName, std::function<bool()> reload, QWidget* parent)
+    : QDialog(parent)
+    , m_fileName(fileName)
+    , m_reload(std::move(reload))
+    , m_edit(new QPlainTextEdit(this))
+{
+    setObjectName(QStringLiteral("TemplateEditor"));
+    setWindowTitle(QStringLiteral("Šablona sestavy – %1").arg(QDir::toNativeSeparators(fileName)));
+    auto* bar = new QToolBar(this);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QAction* save = bar->addAction(QStringLiteral("Uložit a obnovit náhled"));
+    save->setObjectName(QStringLiteral("acUlozitSablonu"));
+    save->setShortcut(QKeySequence(Qt::Key_F2));
+    connect(save, &QAction::triggered, this, &TemplateEditor::save);
+    QAction* close = bar->addAction(QStringLiteral("Zavřít"));
+    close->setObjectName(QStringLiteral("acZavritSablonu"));
+    connect(close, &QAction::triggered, this, &TemplateEditor::reject);
+
+    m_edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFile file(fileName);
+    if (file.open(QIODevice::ReadOnly))
+        m_edit->setPlainText(QString::fromUtf8(file.readAll()));
+    m_edit->document()->setModified(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(bar);
+    layout->addWidget(m_edit);
+    resize(900, 700);
+}
+
+bool TemplateEditor::save()
+{
+    QSaveFile file(m_fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(m_edit->toPlainText().toUtf8()) < 0 || !file.commit()) {
+        ui::showError(QStringLiteral("Šablonu sestavy „%1“ nelze uložit: %2")
+                          .arg(QDir::toNativeSeparators(m_fileName), file.errorString()));
+        return false;
+    }
+    m_edit->document()->setModified(false);
+    if (!m_reload())
+        return false;
+    accept();
+    return true;
+}
+
+void TemplateEditor::reject()
+{
+    if (m_edit->document()->isModified()
+        && !ui::askYesNo(QStringLiteral("Změny šablony nejsou uloženy. Zavřít bez uložení?"), QStringLiteral("Šablona sestavy")))
+        return;
+    QDialog::reject();
+}
+
+} // namespace report

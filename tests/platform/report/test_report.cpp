@@ -1,0 +1,394 @@
+#include "ReportTestKit.h"
+#include "platform/formats/Clock.h"
+#include "platform/report/TextBlock.h"
+
+#include <QElapsedTimer>
+#include <QFontInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+using report::PreparedReport;
+using report::Report;
+
+// The report engine: reading templates, reading data, breaking pages, PDF and the saved
+// report.
+class TestReport : public QObject
+{
+    Q_OBJECT
+
+    static PreparedReport build(const kit::Data& data, const QByteArray& xml = kit::templateXml())
+    {
+        Report r;
+        r.loadFromXml(xml);
+        data.attach(r);
+        return r.prepare();
+    }
+
+    // Every page has the header and "strana i z N" once, nothing runs into the footer or
+    // over the margins, and the records' texts come out whole, in order, each once.
+    static void checkPages(const PreparedReport& prepared, const kit::Data& data)
+    {
+        const int total = prepared.pageCount();
+        const qreal paper = 297 * report::pixelsPerMm;
+        const qreal top = kit::topMarginMm * report::pixelsPerMm;
+        const qreal footerTop = paper - kit::bottomMarginMm * report::pixelsPerMm - kit::footerHeight;
+        QStringList titles;
+        QStringList texts(data.texts.size());
+        for (int p = 0; p < total; ++p) {
+            const QStringList pageTexts = prepared.pageTexts(p);
+            QCOMPARE(pageTexts.count(kit::headerText()), 1);
+            QCOMPARE(pageTexts.count(QStringLiteral("strana %1 z %2").arg(p + 1).arg(total)), 1);
+            int record = -1;
+            for (const report::PageItem& item : prepared.pages.at(p).items) {
+                QVERIFY2(item.rect.top() >= top - 0.01, qPrintable(QStringLiteral("page %1").arg(p + 1)));
+                const QString text = item.shownText().replace(QChar::LineSeparator, u'\n');
+                if (text.startsWith(QLatin1String("strana ")) || text == kit::headerText() || text.isEmpty()
+                    || text == QLatin1String("hotovo"))
+                    continue;
+                QVERIFY2(item.rect.bottom() <= footerTop + 0.01,
+                    qPrintable(QStringLiteral("page %1: %2 runs into the footer").arg(p + 1).arg(text.left(40))));
+                if (text.startsWith(QStringLiteral("Záznam č. "))) {
+                    titles << text;
+                    record = text.mid(10).toInt() - 1;
+                } else {
+                    // A text going on from the page before belongs to the last record.
+                    const int owner = record >= 0 ? record : int(titles.size()) - 1;
+                    QVERIFY(owner >= 0);
+                    texts[owner] += text;
+                }
+            }
+        }
+        QStringList expectedTitles;
+        for (int i = 1; i <= data.texts.size(); ++i)
+            expectedTitles << QStringLiteral("Záznam č. %1").arg(i);
+        QCOMPARE(titles, expectedTitles);
+        for (int i = 0; i < data.texts.size(); ++i)
+            QCOMPARE(texts.at(i), data.texts.at(i));
+    }
+
+private Q_SLOTS:
+    void cleanup() { fmt::Clock::reset(); }
+
+    void paging_data()
+    {
+        QTest::addColumn<QList<int>>("lines");
+        QTest::addColumn<int>("minPages");
+        QTest::newRow("short records") << QList<int>(120, 2) << 5;
+        QList<int> mixed;
+        for (int i = 0; i < 40; ++i)
+            mixed << (i % 7 == 3 ? 70 : 1 + i % 9);
+        QTest::newRow("long records among short") << mixed << 8;
+        QTest::newRow("one record longer than three pages") << QList<int> { 3, 190, 2 } << 4;
+        QTest::newRow("a single line record") << QList<int> { 1 } << 1;
+    }
+    void paging()
+    {
+        QFETCH(QList<int>, lines);
+        QFETCH(int, minPages);
+        const kit::Data data(lines);
+        const PreparedReport prepared = build(data);
+        QVERIFY2(prepared.pageCount() >= minPages, qPrintable(QString::number(prepared.pageCount())));
+        checkPages(prepared, data);
+    }
+
+    // A text longer than a page breaks between two lines: the lines before the break end
+    // above the footer, the next page goes on right below its header.
+    void longTextBreaksBetweenLines()
+    {
+        const kit::Data data({ 190 });
+        const PreparedReport prepared = build(data);
+        QVERIFY(prepared.pageCount() >= 3);
+        const report::PageItem* head = nullptr;
+        const report::PageItem* tail = nullptr;
+        for (const report::PageItem& item : prepared.pages.at(0).items)
+            if (item.lineCount > 10)
+                head = &item;
+        for (const report::PageItem& item : prepared.pages.at(1).items)
+            if (item.lineCount > 10)
+                tail = &item;
+        QVERIFY(head && tail);
+        QCOMPARE(tail->text, head->text);
+        QCOMPARE(tail->firstLine, head->firstLine + head->lineCount);
+        QVERIFY(!(head->frame.sides & report::FrameBottom));
+        QVERIFY(!(tail->frame.sides & report::FrameTop));
+        const qreal bodyTop = kit::topMarginMm * report::pixelsPerMm + 40;
+        QCOMPARE(tail->rect.top(), bodyTop);
+    }
+
+    void fieldText_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("NULL") << QVariant() << "";
+        QTest::newRow("date") << QVariant(QDate(2021, 3, 5)) << "5.3.2021";
+        QTest::newRow("time") << QVariant(QTime(8, 5, 30)) << "8:05";
+        QTest::newRow("date and time") << QVariant(QDateTime(QDate(2021, 3, 5), QTime(14, 30))) << "5.3.2021 14:30";
+        QTest::newRow("date at midnight") << QVariant(QDateTime(QDate(2021, 3, 5), QTime(0, 0))) << "5.3.2021";
+        QTest::newRow("number") << QVariant(12.5) << "12,5";
+        QTest::newRow("whole number") << QVariant(1938) << "1938";
+        QTest::newRow("Czech text") << QVariant("Žluťoučký kůň") << "Žluťoučký kůň";
+        QTest::newRow("brackets in the data stay as they are") << QVariant("[Page#] [d.\"POLE\"]")
+                                                              << "[Page#] [d.\"POLE\"]";
+    }
+    void fieldText()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, printed);
+        ds::ClientDataSet d({ { "POLE", ds::FieldType::Any, 0 } });
+        d.createDataSet();
+        d.append();
+        d.fieldByName("POLE").setValue(value);
+        d.post();
+        QHash<QString, std::shared_ptr<const report::DataSource>> sources;
+        sources.insert("d", std::make_shared<report::DataSetSource>(report::DataSetSource::allRows(&d)));
+        // Dataset and field names in any letter case.
+        QCOMPARE(report::expandText("<[D.\"pole\"]>", sources, {}, 1, 1), "<" + printed + ">");
+        QCOMPARE(report::expandText("[d.POLE]", sources, {}, 1, 1), printed);
+    }
+
+    void references_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("page numbers") << "strana [Page#] z [TotalPages#]"
+                                      << "strana 2 z 5";
+        QTest::newRow("date") << "vytištěno [Date]"
+                              << "vytištěno 7.4.2024";
+        QTest::newRow("unknown field of a known dataset") << "<[d.\"NIC\"]>"
+                                                          << "<>";
+        QTest::newRow("unknown dataset stays as written") << "[jiny.\"POLE\"]"
+                                                          << "[jiny.\"POLE\"]";
+        QTest::newRow("no expressions") << "[1 + 1] [Copy(d.POLE, 1, 2)]"
+                                        << "[1 + 1] [Copy(d.POLE, 1, 2)]";
+    }
+    void references()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, printed);
+        fmt::Clock::setNow(QDateTime(QDate(2024, 4, 7), QTime(10, 0)));
+        ds::ClientDataSet d({ { "POLE", ds::FieldType::String, 0 } });
+        d.createDataSet();
+        QHash<QString, std::shared_ptr<const report::DataSource>> sources;
+        sources.insert("d", std::make_shared<report::DataSetSource>(report::DataSetSource::allRows(&d)));
+        QCOMPARE(report::expandText(text, sources, {}, 2, 5), printed);
+    }
+
+    // "pacienti" prints only the current patient, read without moving the cursor.
+    void oneRowSource_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QStringList>("printed");
+        QTest::newRow("the second of three") << 1 << QStringList { "Bartoš" };
+        QTest::newRow("no current row") << -1 << QStringList();
+        QTest::newRow("past the end") << 3 << QStringList();
+    }
+    void oneRowSource()
+    {
+        QFETCH(int, row);
+        QFETCH(QStringList, printed);
+        ds::ClientDataSet d({ { "PRIJMENI", ds::FieldType::String, 20 } });
+        d.createDataSet();
+        for (const char* name : { "Adámek", "Bartoš", "Čermák" }) {
+            d.append();
+            d.fieldByName("PRIJMENI").setValue(QString::fromUtf8(name));
+            d.post();
+        }
+        d.setRecNo(3);
+        Report r;
+        r.loadFromXml(R"(<TfrxReport><TfrxReportPage><TfrxMasterData Height="20" DataSetName="Pacienti">
+            <TfrxMemoView Width="200" Height="20" Text="[pacienti.&quot;prijmeni&quot;]"/>
+            </TfrxMasterData></TfrxReportPage></TfrxReport>)");
+        r.setDataSource("PACIENTI", std::make_shared<report::DataSetSource>(report::DataSetSource::oneRow(&d, row)));
+        const PreparedReport prepared = r.prepare();
+        QCOMPARE(prepared.pageCount(), 1);
+        QCOMPARE(prepared.pageTexts(0), printed);
+        QCOMPARE(d.recNo(), 3);
+    }
+
+    void unknownObjectsAreSkipped()
+    {
+        const kit::Data data({ 2, 2 });
+        const QByteArray xml = kit::templateXml(
+            R"(<TfrxPictureView Left="600" Top="0" Width="90" Height="40" Picture.PropData="0446"/>
+               <TfrxMemoView Left="400" Top="4" Width="200" Height="20" Text="hotovo" Highlight.Font.Color="255" Tag="7"/>)",
+            R"(<TfrxGroupHeader Height="30" Condition="data.&quot;NAZEV&quot;"/>
+               <TfrxHeader Height="20"><TfrxMemoView Width="100" Height="20" Text="záhlaví dat"/></TfrxHeader>)");
+        Report r;
+        r.loadFromXml(xml);
+        QCOMPARE(r.reportTemplate().skippedObjects, 3);
+        data.attach(r);
+        const PreparedReport prepared = r.prepare();
+        QCOMPARE(prepared.pageTexts(0).count("hotovo"), 2);
+        QVERIFY(!prepared.pageTexts(0).contains("záhlaví dat"));
+        checkPages(prepared, data);
+    }
+
+    void brokenTemplate_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("not XML") << QByteArray("Dekurz") << "řádek 1: soubor neobsahuje XML";
+        QTest::newRow("cut short") << kit::templateXml().left(600) << "chyba XML";
+        QTest::newRow("another root") << QByteArray("<Report><ReportPage/></Report>")
+                                      << "řádek 1: kořenový prvek „Report“ není sestava (TfrxReport)";
+        QTest::newRow("a length that is no number")
+            << QByteArray("<TfrxReport><TfrxReportPage><TfrxMasterData Height=\"dvacet\"/></TfrxReportPage></TfrxReport>")
+            << "řádek 1: hodnota „dvacet“ atributu Height není číslo";
+    }
+    void brokenTemplate()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("dekurz.fr3");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        Report r;
+        r.loadFromXml(kit::templateXml());
+        try {
+            r.loadFromFile(file);
+            QFAIL("no error");
+        } catch (const report::TemplateError& e) {
+            QVERIFY2(e.reason().contains(reason), qPrintable(e.reason()));
+        }
+        QVERIFY(r.isEmpty());
+        QCOMPARE(r.prepare().pageCount(), 0);
+    }
+
+    void missingTemplateGivesEmptyReport()
+    {
+        QTemporaryDir dir;
+        Report r;
+        r.loadFromXml(kit::templateXml());
+        QVERIFY(!r.loadFromFile(dir.filePath("dekurz.fr3")));
+        QVERIFY(r.isEmpty());
+        QCOMPARE(r.fileName(), dir.filePath("dekurz.fr3"));
+        QCOMPARE(r.prepare().pageCount(), 0);
+    }
+
+    void arialPrintsInAMetricCompatibleFont()
+    {
+        report::FontSpec arial;
+        arial.family = "Arial";
+        QCOMPARE(QFontInfo(report::printedFont(arial)).family(), QString("Liberation Sans"));
+    }
+
+    void pdfKeepsCzechTextAndPageNumbers()
+    {
+        const kit::Data data({ 3, 120, 4 });
+        const PreparedReport prepared = build(data);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("sestava.pdf");
+        QCOMPARE(prepared.writePdf(file, "Zkouška"), QString());
+        const QString text = kit::pdfText(file);
+        const int total = prepared.pageCount();
+        QVERIFY2(text.contains("Záznam 2, řádek 77: Příliš žluťoučký kůň úpěl ďábelské ódy."), qPrintable(text.left(300)));
+        QVERIFY(text.contains(kit::headerText()));
+        for (int p = 1; p <= total; ++p)
+            QVERIFY2(text.contains(QStringLiteral("strana %1 z %2").arg(p).arg(total)), qPrintable(QString::number(p)));
+        QCOMPARE(text.count(QChar(u'\f')), total);
+    }
+
+    void pdfOfAnEmptyReportIsRefused()
+    {
+        QTemporaryDir dir;
+        QVERIFY(!PreparedReport().writePdf(dir.filePath("x.pdf")).isEmpty());
+        QVERIFY(!QFile::exists(dir.filePath("x.pdf")));
+    }
+
+    void savedReportOpensAsItWasSaved()
+    {
+        const kit::Data data({ 5, 90, 3, 12 });
+        const PreparedReport prepared = build(data);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("dekurz.sestava");
+        QCOMPARE(prepared.save(file), QString());
+        QString error;
+        const std::optional<PreparedReport> opened = PreparedReport::open(file, &error);
+        QVERIFY2(opened, qPrintable(error));
+        QCOMPARE(opened->pageCount(), prepared.pageCount());
+        for (int p = 0; p < prepared.pageCount(); ++p) {
+            QCOMPARE(opened->pages.at(p).size, prepared.pages.at(p).size);
+            QCOMPARE(opened->pageTexts(p), prepared.pageTexts(p));
+            QCOMPARE(opened->pages.at(p).items.size(), prepared.pages.at(p).items.size());
+        }
+    }
+
+    void brokenSavedReport_data()
+    {
+        QTest::addColumn<int>("keep"); // bytes of a good file kept; -1: another file
+        QTest::newRow("another file") << -1;
+        QTest::newRow("cut short") << 2000;
+        QTest::newRow("only the header") << 6;
+    }
+    void brokenSavedReport()
+    {
+        QFETCH(int, keep);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("x.sestava");
+        QByteArray bytes = kit::templateXml();
+        if (keep >= 0) {
+            QCOMPARE(build(kit::Data({ 30, 30 })).save(file), QString());
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            bytes = f.readAll().left(keep);
+        }
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        QString error;
+        QVERIFY(!PreparedReport::open(file, &error));
+        QVERIFY(error == "soubor není uložená sestava" || error == "soubor sestavy je poškozený");
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<QString>("needle");
+        QTest::addColumn<int>("hits");
+        QTest::newRow("one record's line") << "záznam 3, ŘÁDEK 40:" << 1;
+        QTest::newRow("in every record's title") << "záznam č." << 4;
+        QTest::newRow("nowhere") << "ibuprofen" << 0;
+    }
+    void search()
+    {
+        QFETCH(QString, needle);
+        QFETCH(int, hits);
+        const PreparedReport prepared = build(kit::Data({ 2, 60, 80, 2 }));
+        int found = 0;
+        for (report::Match m = prepared.find(needle); m.isValid(); m = prepared.find(needle, m)) {
+            ++found;
+            const report::PageItem& item = prepared.pages.at(m.page).items.at(m.item);
+            QCOMPARE(item.text->text().mid(m.start, m.length).toLower(), needle.toLower());
+            const QList<QRectF> rects = prepared.matchRects(m);
+            QVERIFY(!rects.isEmpty());
+            for (const QRectF& r : rects)
+                QVERIFY(item.rect.adjusted(-1, -1, 1, 1).contains(r));
+            QVERIFY(found <= hits);
+        }
+        QCOMPARE(found, hits);
+    }
+
+    // Five hundred records, read from memory: built and written as PDF at once. The time
+    // is reported for the record, not judged.
+    void fiveHundredRecords()
+    {
+        QList<int> lines;
+        for (int i = 0; i < 500; ++i)
+            lines << 2 + i % 11;
+        const kit::Data data(lines);
+        QTemporaryDir dir;
+        QElapsedTimer timer;
+        timer.start();
+        const PreparedReport prepared = build(data);
+        const qint64 built = timer.elapsed();
+        QCOMPARE(prepared.writePdf(dir.filePath("500.pdf")), QString());
+        qInfo("500 records: %d pages, built in %lld ms, with PDF %lld ms", prepared.pageCount(), built, timer.elapsed());
+        checkPages(prepared, data);
+    }
+};
+
+QTEST_MAIN(TestReport)
+#include "test_report.moc"

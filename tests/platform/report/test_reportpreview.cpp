@@ -1,0 +1,310 @@
+#include "MessageRecorder.h"
+#include "ModalDriver.h"
+#include "ReportTestKit.h"
+#include "platform/report/PreviewDialog.h"
+#include "platform/report/PreviewView.h"
+#include "platform/report/TemplateEditor.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+using report::PreviewDialog;
+using report::PreviewView;
+
+// The preview window driven as a user drives it.
+class TestReportPreview : public QObject
+{
+    Q_OBJECT
+
+    struct Fixture
+    {
+        explicit Fixture(const QList<int>& lines = { 2, 60, 80, 3, 40, 2 })
+            : data(lines)
+        {
+            file = dir.filePath("sestava.fr3");
+            writeTemplate(kit::templateXml());
+            report.loadFromFile(file);
+            data.attach(report);
+            dialog = std::make_unique<PreviewDialog>(&report);
+            dialog->resize(900, 700);
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        }
+
+        void writeTemplate(const QByteArray& xml)
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(xml);
+        }
+
+        void trigger(const char* action)
+        {
+            QAction* a = dialog->findChild<QAction*>(action);
+            QVERIFY2(a, action);
+            QVERIFY2(a->isEnabled(), action);
+            a->trigger();
+        }
+
+        PreviewView* view() const { return dialog->view(); }
+        int pages() const { return dialog->prepared().pageCount(); }
+
+        QTemporaryDir dir;
+        QString file;
+        kit::Data data;
+        report::Report report;
+        std::unique_ptr<PreviewDialog> dialog;
+    };
+
+    // Picks `file` in the file dialog that the action opens.
+    static void chooseInFileDialog(ModalDriver& driver, const QString& file)
+    {
+        driver.then([file](QWidget* w) {
+            auto* fd = qobject_cast<QFileDialog*>(w);
+            QVERIFY(fd);
+            fd->selectFile(file);
+            static_cast<QDialog*>(fd)->accept(); // QFileDialog::accept(), which reads the typed name
+        });
+    }
+
+private Q_SLOTS:
+    void zoom_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("fits"); // "zoom 1", "width", "page"
+        QTest::newRow("100 %") << "acSto" << "zoom 1";
+        QTest::newRow("page width") << "acSirka" << "width";
+        QTest::newRow("whole page") << "acCelaStrana" << "page";
+    }
+    void zoom()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, fits);
+        Fixture f;
+        f.view()->setZoom(0.3);
+        f.trigger(qPrintable(action));
+        const QRectF page = f.view()->pageRect(0);
+        const QSize viewport = f.view()->viewport()->size();
+        if (fits == "zoom 1")
+            QCOMPARE(f.view()->zoom(), 1.0);
+        else if (fits == "width")
+            QVERIFY(qAbs(page.width() - (viewport.width() - 24)) < 1);
+        else
+            QVERIFY(page.height() <= viewport.height() - 23 && page.width() <= viewport.width());
+        const qreal before = f.view()->zoom();
+        f.trigger("acZvetsit");
+        QCOMPARE(f.view()->zoom(), before * 1.25);
+        f.trigger("acZmensit");
+        f.trigger("acZmensit");
+        QCOMPARE(f.view()->zoom(), before / 1.25);
+        QVERIFY(f.dialog->statusText().contains(QStringLiteral("%1 %").arg(qRound(before / 1.25 * 100))));
+    }
+
+    void navigation()
+    {
+        Fixture f;
+        const int n = f.pages();
+        QVERIFY(n >= 5);
+        auto* spin = f.dialog->findChild<QSpinBox*>("scStrana");
+        f.trigger("acPosledni");
+        QCOMPARE(f.view()->currentPage(), n - 1);
+        QCOMPARE(spin->value(), n);
+        f.trigger("acPredchozi");
+        QCOMPARE(f.view()->currentPage(), n - 2);
+        f.trigger("acPrvni");
+        QCOMPARE(f.view()->currentPage(), 0);
+        f.trigger("acDalsi");
+        QCOMPARE(f.view()->currentPage(), 1);
+        spin->setValue(4);
+        QCOMPARE(f.view()->currentPage(), 3);
+        QVERIFY(f.dialog->statusText().startsWith(QStringLiteral("Strana 4 z %1").arg(n)));
+    }
+
+    void searchHighlightsAndMovesOn()
+    {
+        Fixture f;
+        MessageRecorder messages;
+        auto* search = f.dialog->findChild<QLineEdit*>("scHledat");
+        search->setText("Záznam 3, řádek 70:");
+        f.trigger("acHledat");
+        const report::Match m = f.view()->match();
+        QVERIFY(m.isValid());
+        QVERIFY(m.page >= 2);
+        QCOMPARE(f.view()->currentPage(), m.page);
+        // The highlight is painted over the found words.
+        const QRectF hit = f.dialog->prepared().matchRects(m).first();
+        const QRectF page = f.view()->pageRect(m.page);
+        const qreal scale = page.width() / f.dialog->prepared().pages.at(m.page).size.width();
+        const QPoint at = (page.topLeft() + hit.center() * scale).toPoint()
+            - QPoint(f.view()->horizontalScrollBar()->value(), f.view()->verticalScrollBar()->value());
+        const QImage shot = f.view()->viewport()->grab().toImage();
+        QVERIFY(f.view()->viewport()->rect().contains(at));
+        bool marked = false;
+        for (int dx = -20; dx <= 20 && !marked; ++dx) {
+            const QColor c = shot.pixelColor(at.x() + dx, at.y());
+            marked = c.red() > 200 && c.blue() < 180;
+        }
+        QVERIFY(marked);
+        // The next search of a text found once comes round to it again.
+        f.trigger("acHledat");
+        QCOMPARE(f.view()->match().page, m.page);
+        QCOMPARE(f.view()->match().start, m.start);
+        search->setText("ibuprofen");
+        f.trigger("acHledat");
+        QVERIFY(!f.view()->match().isValid());
+        QCOMPARE(messages.texts(), QStringList { QStringLiteral("Text „ibuprofen“ nebyl nalezen.") });
+    }
+
+    void handAndZoomTools()
+    {
+        Fixture f;
+        f.trigger("acSto");
+        QWidget* vp = f.view()->viewport();
+        const int before = f.view()->verticalScrollBar()->value();
+        QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(300, 400));
+        QMouseEvent move(QEvent::MouseMove, QPointF(300, 250), vp->mapToGlobal(QPointF(300, 250)), Qt::NoButton,
+            Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(vp, &move);
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(300, 250));
+        QCOMPARE(f.view()->verticalScrollBar()->value(), before + 150);
+
+        f.trigger("acLupa");
+        QTest::mouseClick(vp, Qt::LeftButton, {}, QPoint(200, 200));
+        QCOMPARE(f.view()->zoom(), 1.25);
+        QTest::mouseClick(vp, Qt::RightButton, {}, QPoint(200, 200));
+        QCOMPARE(f.view()->zoom(), 1.0);
+    }
+
+    void saveAndOpenPreparedReport()
+    {
+        Fixture f;
+        const QString saved = f.dir.filePath("uložená.sestava");
+        ModalDriver driver;
+        chooseInFileDialog(driver, saved);
+        f.trigger("acUlozit");
+        QVERIFY(driver.done());
+        QVERIFY(QFile::exists(saved));
+
+        PreviewDialog other(nullptr);
+        QCOMPARE(other.prepared().pageCount(), 0);
+        QVERIFY(!other.findChild<QAction*>("acTisk")->isEnabled());
+        QVERIFY(!other.findChild<QAction*>("acUpravit")->isEnabled());
+        chooseInFileDialog(driver, saved);
+        other.findChild<QAction*>("acOtevrit")->trigger();
+        QCOMPARE(other.prepared().pageCount(), f.pages());
+        for (int p = 0; p < f.pages(); ++p)
+            QCOMPARE(other.prepared().pageTexts(p), f.dialog->prepared().pageTexts(p));
+        QVERIFY(other.statusText().contains("Uložená sestava"));
+        QVERIFY(other.findChild<QAction*>("acPdf")->isEnabled());
+    }
+
+    void openingAFileThatIsNoReport()
+    {
+        Fixture f;
+        MessageRecorder messages;
+        ModalDriver driver;
+        chooseInFileDialog(driver, f.file);
+        f.trigger("acOtevrit");
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.messages.first().kind, ui::MessageKind::Error);
+        QVERIFY(messages.texts().first().endsWith("nelze otevřít: soubor není uložená sestava"));
+        QVERIFY(f.dialog->statusText().contains("Šablona:"));
+    }
+
+    void quickExportToPdf()
+    {
+        Fixture f;
+        const QString pdf = f.dir.filePath("dekurz.pdf");
+        ModalDriver driver;
+        chooseInFileDialog(driver, f.dir.filePath("dekurz")); // the suffix comes by itself
+        f.trigger("acPdf");
+        const QString text = kit::pdfText(pdf);
+        QVERIFY2(text.contains(QStringLiteral("strana %1 z %1").arg(f.pages())), qPrintable(text.left(200)));
+    }
+
+    // Printing goes through the system's print dialog; the pages chosen there print.
+    void printing()
+    {
+        Fixture f;
+        ModalDriver driver;
+        bool asked = false;
+        driver.then([&](QWidget* w) {
+            asked = w->inherits("QAbstractPrintDialog");
+            static_cast<QDialog*>(w)->reject();
+        });
+        f.trigger("acTisk");
+        QVERIFY(asked);
+
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(f.dir.filePath("tisk.pdf"));
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(2, 3);
+        f.dialog->prepared().print(printer);
+        const QString text = kit::pdfText(printer.outputFileName());
+        const int n = f.pages();
+        QVERIFY(text.contains(QStringLiteral("strana 2 z %1").arg(n)));
+        QVERIFY(text.contains(QStringLiteral("strana 3 z %1").arg(n)));
+        QVERIFY(!text.contains(QStringLiteral("strana 1 z %1").arg(n)));
+        QCOMPARE(text.count(QChar(u'\f')), 2);
+    }
+
+    void pageSetupRebuildsTheReport()
+    {
+        Fixture f;
+        ModalDriver driver;
+        bool asked = false;
+        driver.then([&](QWidget* w) {
+            asked = w->inherits("QPageSetupDialog");
+            static_cast<QDialog*>(w)->reject();
+        });
+        f.trigger("acVzhledStranky");
+        QVERIFY(asked);
+        const int portrait = f.pages();
+        report::PageSetup landscape = f.report.pageSetup();
+        landscape.landscape = true;
+        f.dialog->applyPageSetup(landscape);
+        const report::Page& page = f.dialog->prepared().pages.first();
+        QVERIFY(page.size.width() > page.size.height());
+        QVERIFY(f.pages() > portrait);
+        QVERIFY(f.dialog->prepared().pageTexts(0).contains(QStringLiteral("strana 1 z %1").arg(f.pages())));
+    }
+
+    // The template opens as text; saving it rebuilds the preview. A text that is no
+    // template keeps the editor open with its message.
+    void editingTheTemplate()
+    {
+        Fixture f;
+        MessageRecorder messages;
+        ModalDriver driver;
+        bool broken = false;
+        driver.then([&](QWidget* w) {
+            auto* editor = qobject_cast<report::TemplateEditor*>(w);
+            QVERIFY(editor);
+            QString text = editor->editor()->toPlainText();
+            QVERIFY(text.contains(kit::headerText()));
+            editor->editor()->setPlainText("<TfrxReport><TfrxReportPage>");
+            QVERIFY(!editor->save());
+            broken = editor->isVisible();
+            editor->editor()->setPlainText(text.replace(kit::headerText(), "Nová hlavička"));
+            QVERIFY(editor->save());
+        });
+        f.trigger("acUpravit");
+        QVERIFY(driver.done());
+        QVERIFY(broken);
+        QCOMPARE(messages.messages.size(), 1);
+        QVERIFY(messages.texts().first().startsWith(
+            QStringLiteral("Šablonu sestavy „%1“ nelze načíst: ").arg(QDir::toNativeSeparators(f.file))));
+        QVERIFY(f.dialog->prepared().pageTexts(0).contains("Nová hlavička"));
+    }
+};
+
+QTEST_MAIN(TestReportPreview)
+#include "test_reportpreview.moc"
