@@ -23,8 +23,8 @@ void tisk_dekurzu(ds::DataSet* dekurz, ds::DataSet* pacienti, QWidget* parent)
         ui::showError(report::templateLoadMessage(soubor, e.reason()));
         return;
     }
-    sestava.setDataSource(QStringLiteral("dekurz"),
-        std::make_shared<report::DataSetSource>(report::DataSetSource::allRows(dekurz)));
+    sestava.setDataSource(
+        QStringLiteral("dekurz"), std::make_shared<report::DataSetSource>(report::DataSetSource::allRows(dekurz)));
     // The rows are read by index: moving the patient list would reload the care records.
     const int pacient = pacienti ? pacienti->recNo() - 1 : -1;
     sestava.setDataSource(QStringLiteral("pacienti"),

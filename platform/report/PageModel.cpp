@@ -76,7 +76,8 @@ QPageLayout layoutFor(const Page& page)
     const QSizeF mm = page.size / pixelsPerMm;
     const bool landscape = mm.width() > mm.height();
     const QPageSize size(landscape ? mm.transposed() : mm, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
-    return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter);
+    return QPageLayout(
+        size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter);
 }
 
 constexpr quint32 fileMagic = 0x56535354; // "VSST": Velsora, sestava
@@ -95,10 +96,9 @@ void writeItem(QDataStream& out, const PageItem& item)
     if (!hasText)
         return;
     const TextStyle& s = item.text->style();
-    out << s.font.family << double(s.font.pixelSize) << s.font.bold << s.font.italic << s.font.underline
-        << s.font.color << qint32(s.hAlign) << s.wordWrap << double(s.gapX) << double(s.gapY)
-        << double(s.lineSpacing) << double(item.text->objectWidth()) << item.shownText() << item.textOrigin
-        << item.clip;
+    out << s.font.family << double(s.font.pixelSize) << s.font.bold << s.font.italic << s.font.underline << s.font.color
+        << qint32(s.hAlign) << s.wordWrap << double(s.gapX) << double(s.gapY) << double(s.lineSpacing)
+        << double(item.text->objectWidth()) << item.shownText() << item.textOrigin << item.clip;
 }
 
 bool readItem(QDataStream& in, PageItem& item)

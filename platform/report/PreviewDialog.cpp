@@ -31,8 +31,8 @@ QPageLayout pageLayoutOf(const PageSetup& setup)
 {
     const QSizeF paper = setup.orientedPaperMm();
     const bool landscape = paper.width() > paper.height();
-    return QPageLayout(QPageSize(landscape ? paper.transposed() : paper, QPageSize::Millimeter, QString(),
-                           QPageSize::FuzzyMatch),
+    return QPageLayout(
+        QPageSize(landscape ? paper.transposed() : paper, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch),
         landscape ? QPageLayout::Landscape : QPageLayout::Portrait, setup.marginsMm, QPageLayout::Millimeter);
 }
 
@@ -93,7 +93,8 @@ PreviewDialog::PreviewDialog(Report* report, QWidget* parent)
     m_needPages << add("acSirka", QStringLiteral("Šířka stránky"), QKeySequence(), [this] { m_view->fitWidth(); });
     m_needPages << add("acCelaStrana", QStringLiteral("Celá stránka"), QKeySequence(), [this] { m_view->fitPage(); });
     bar->addSeparator();
-    m_needPages << add("acPrvni", QStringLiteral("|<"), QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { m_view->goToPage(0); });
+    m_needPages << add(
+        "acPrvni", QStringLiteral("|<"), QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { m_view->goToPage(0); });
     m_needPages << add("acPredchozi", QStringLiteral("<"), QKeySequence(Qt::Key_PageUp),
         [this] { m_view->goToPage(m_view->currentPage() - 1); });
     m_page->setObjectName(QStringLiteral("scStrana"));
@@ -117,7 +118,8 @@ PreviewDialog::PreviewDialog(Report* report, QWidget* parent)
     connect(m_search, &QLineEdit::returnPressed, this, &PreviewDialog::findNext);
     connect(m_search, &QLineEdit::textChanged, this, [this] { m_view->showMatch(Match()); });
     bar->addSeparator();
-    QAction* setup = add("acVzhledStranky", QStringLiteral("Vzhled stránky"), QKeySequence(), &PreviewDialog::pageSetup);
+    QAction* setup
+        = add("acVzhledStranky", QStringLiteral("Vzhled stránky"), QKeySequence(), &PreviewDialog::pageSetup);
     auto* tools = new QActionGroup(this);
     QAction* hand = add("acRuka", QStringLiteral("Ruka"), QKeySequence(),
         [this] { m_view->setMouseMode(PreviewView::MouseMode::Hand); });
@@ -265,17 +267,20 @@ void PreviewDialog::printReport()
 
 void PreviewDialog::saveReport()
 {
-    const QString file = chooseFile(this, QStringLiteral("Uložit sestavu"), savedFilter, QStringLiteral("sestava"), true);
+    const QString file
+        = chooseFile(this, QStringLiteral("Uložit sestavu"), savedFilter, QStringLiteral("sestava"), true);
     if (file.isEmpty())
         return;
     const QString error = m_prepared.save(file);
     if (!error.isEmpty())
-        ui::showError(QStringLiteral("Sestavu nelze uložit do souboru „%1“: %2").arg(QDir::toNativeSeparators(file), error));
+        ui::showError(
+            QStringLiteral("Sestavu nelze uložit do souboru „%1“: %2").arg(QDir::toNativeSeparators(file), error));
 }
 
 void PreviewDialog::openReport()
 {
-    const QString file = chooseFile(this, QStringLiteral("Otevřít sestavu"), savedFilter, QStringLiteral("sestava"), false);
+    const QString file
+        = chooseFile(this, QStringLiteral("Otevřít sestavu"), savedFilter, QStringLiteral("sestava"), false);
     if (file.isEmpty())
         return;
     QString error;
@@ -305,17 +310,20 @@ void PreviewDialog::editTemplate()
     if (!m_report || m_report->fileName().isEmpty())
         return;
     const QString file = m_report->fileName();
-    TemplateEditor editor(file, [this, file] {
-        try {
-            m_report->loadFromFile(file);
-        } catch (const TemplateError& e) {
-            ui::showError(templateLoadMessage(file, e.reason()));
-            return false;
-        }
-        m_source = QStringLiteral("Šablona: %1").arg(QDir::toNativeSeparators(file));
-        rebuild();
-        return true;
-    }, this);
+    TemplateEditor editor(
+        file,
+        [this, file] {
+            try {
+                m_report->loadFromFile(file);
+            } catch (const TemplateError& e) {
+                ui::showError(templateLoadMessage(file, e.reason()));
+                return false;
+            }
+            m_source = QStringLiteral("Šablona: %1").arg(QDir::toNativeSeparators(file));
+            rebuild();
+            return true;
+        },
+        this);
     editor.exec();
 }
 

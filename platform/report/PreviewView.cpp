@@ -189,7 +189,8 @@ void PreviewView::showMatch(const Match& match)
             const QRectF r = rects.first();
             const qreal y = page.top() + r.top() * scale();
             const qreal x = page.left() + r.left() * scale();
-            if (y < verticalScrollBar()->value() || y + r.height() * scale() > verticalScrollBar()->value() + viewport()->height())
+            if (y < verticalScrollBar()->value()
+                || y + r.height() * scale() > verticalScrollBar()->value() + viewport()->height())
                 verticalScrollBar()->setValue(qRound(y - viewport()->height() / 3.0));
             if (m_contentWidth > viewport()->width()
                 && (x < horizontalScrollBar()->value() || x > horizontalScrollBar()->value() + viewport()->width()))

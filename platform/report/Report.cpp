@@ -256,7 +256,8 @@ private:
                 item.fill = o.fill;
                 const QString source = o.dataField.isEmpty()
                     ? o.text
-                    : QStringLiteral("[%1.\"%2\"]").arg(o.dataSetName.isEmpty() ? band.dataSetName : o.dataSetName, o.dataField);
+                    : QStringLiteral("[%1.\"%2\"]")
+                          .arg(o.dataSetName.isEmpty() ? band.dataSetName : o.dataSetName, o.dataField);
                 const TextStyle style { o.font, o.hAlign, o.wordWrap, o.gapX, o.gapY, o.lineSpacing };
                 const int pageNo = int(m_out.pages.size());
                 auto text = std::make_shared<const TextBlock>(
@@ -276,8 +277,8 @@ private:
         // What lies below a grown text moves down with it.
         QList<int> order(placed.size());
         std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(),
-            [&](int a, int b) { return placed.at(a).designTop < placed.at(b).designTop; });
+        std::stable_sort(
+            order.begin(), order.end(), [&](int a, int b) { return placed.at(a).designTop < placed.at(b).designTop; });
         qreal grown = 0;
         for (int i : order) {
             Placed& p = placed[i];
@@ -392,8 +393,8 @@ private:
                     continue;
                 const TextBlock& old = *item.text;
                 item.text = std::make_shared<const TextBlock>(
-                    expandText(item.deferred->text, m_report.m_sources, item.deferred->rows, p + 1, total),
-                    old.style(), old.objectWidth());
+                    expandText(item.deferred->text, m_report.m_sources, item.deferred->rows, p + 1, total), old.style(),
+                    old.objectWidth());
                 fitText(item, item.deferred->vAlign);
             }
         }

@@ -157,7 +157,8 @@ private:
         page.setup.paperMm = QSizeF(number(a, "PaperWidth", 210), number(a, "PaperHeight", 297));
         page.setup.marginsMm = QMarginsF(number(a, "LeftMargin", 10), number(a, "TopMargin", 10),
             number(a, "RightMargin", 10), number(a, "BottomMargin", 10));
-        page.setup.landscape = a.value(QStringLiteral("orientation")).compare(QLatin1String("poLandscape"), Qt::CaseInsensitive) == 0;
+        page.setup.landscape
+            = a.value(QStringLiteral("orientation")).compare(QLatin1String("poLandscape"), Qt::CaseInsensitive) == 0;
         page.titleBeforeHeader = boolean(a, "TitleBeforeHeader", true);
         if (page.setup.paperMm.width() <= 0 || page.setup.paperMm.height() <= 0)
             fail(QStringLiteral("rozměr papíru musí být kladný"));
@@ -218,7 +219,8 @@ private:
         const Attributes a = attributesOf(m_xml);
         TemplateObject o;
         o.kind = TemplateObject::Kind::Text;
-        o.text = a.contains(QStringLiteral("text")) ? a.value(QStringLiteral("text")) : a.value(QStringLiteral("memo.text"));
+        o.text = a.contains(QStringLiteral("text")) ? a.value(QStringLiteral("text"))
+                                                    : a.value(QStringLiteral("memo.text"));
         o.dataSetName = a.value(QStringLiteral("datasetname"));
         o.dataField = a.value(QStringLiteral("datafield"));
 
@@ -261,7 +263,7 @@ private:
                                 QStringLiteral("ftBottom") })
             & 15;
         o.fill = color(a.contains(QStringLiteral("fill.backcolor")) ? a.value(QStringLiteral("fill.backcolor"))
-                                                                     : a.value(QStringLiteral("color")),
+                                                                    : a.value(QStringLiteral("color")),
             QColor());
         readGeometry(a, o);
         return o;

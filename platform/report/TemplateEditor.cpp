@@ -63,7 +63,8 @@ bool TemplateEditor::save()
 void TemplateEditor::reject()
 {
     if (m_edit->document()->isModified()
-        && !ui::askYesNo(QStringLiteral("Změny šablony nejsou uloženy. Zavřít bez uložení?"), QStringLiteral("Šablona sestavy")))
+        && !ui::askYesNo(
+            QStringLiteral("Změny šablony nejsou uloženy. Zavřít bez uložení?"), QStringLiteral("Šablona sestavy")))
         return;
     QDialog::reject();
 }

@@ -1,5 +1,6 @@
 #include "MessageRecorder.h"
 #include "ModalDriver.h"
+#include "PdfText.h"
 #include "TestDatabase.h"
 #include "app/data/Udm.h"
 #include "app/records/TiskDekurzu.h"
@@ -14,10 +15,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QScrollBar>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -47,8 +46,8 @@ class TestTiskDekurzu : public QObject
             qPac.setRecNo(2); // Nováková
             qDek.query().setSql({ "SELECT d.ID, d.DATUM, d.CAS, d.TEXT, d.PRISTI_DATUM, d.PRISTI_CAS, d.ID_PACIENT, "
                                   "d.ID_UZIVATEL, u.CISLO, u.CELEJMENO",
-                "FROM DEKURZ d LEFT OUTER JOIN UZIV u ON d.ID_UZIVATEL = u.ID",
-                "WHERE d.ID_PACIENT = :ID_PACIENT", "ORDER BY d.DATUM DESC, d.CAS DESC" });
+                "FROM DEKURZ d LEFT OUTER JOIN UZIV u ON d.ID_UZIVATEL = u.ID", "WHERE d.ID_PACIENT = :ID_PACIENT",
+                "ORDER BY d.DATUM DESC, d.CAS DESC" });
             qDek.query().setParam("ID_PACIENT", qPac.fieldByName("ID").asString());
             qDek.open();
             trPac.commit();
@@ -128,14 +127,6 @@ class TestTiskDekurzu : public QObject
         return shown;
     }
 
-    static QString pdfText(const QString& file)
-    {
-        QProcess p;
-        p.start(QStandardPaths::findExecutable("pdftotext"), { "-enc", "UTF-8", file, "-" });
-        p.waitForFinished(60000);
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
-
     static void writeFile(const QString& file, const QByteArray& content)
     {
         QFile f(file);
@@ -181,11 +172,12 @@ private Q_SLOTS:
         Fixture f;
         writeFile(sablona_dekurzu(), content);
         MessageRecorder messages;
-        QVERIFY(!print(f, [](report::PreviewDialog&) { }));
+        QVERIFY(!print(f, [](report::PreviewDialog&) {}));
         QCOMPARE(messages.messages.size(), 1);
         QCOMPARE(messages.messages.first().kind, ui::MessageKind::Error);
         QCOMPARE(messages.texts().first(),
-            QStringLiteral("Šablonu sestavy „%1“ nelze načíst: %2").arg(QDir::toNativeSeparators(sablona_dekurzu()), reason));
+            QStringLiteral("Šablonu sestavy „%1“ nelze načíst: %2")
+                .arg(QDir::toNativeSeparators(sablona_dekurzu()), reason));
     }
 
     // The program's own template: the current patient in every page's header, the care

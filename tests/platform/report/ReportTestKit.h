@@ -3,9 +3,6 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/Report.h"
 
-#include <QProcess>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 
@@ -57,7 +54,8 @@ inline QString recordText(int record, int lines)
 {
     QStringList out;
     for (int i = 1; i <= lines; ++i) {
-        QString line = QStringLiteral("Záznam %1, řádek %2: Příliš žluťoučký kůň úpěl ďábelské ódy.").arg(record).arg(i);
+        QString line
+            = QStringLiteral("Záznam %1, řádek %2: Příliš žluťoučký kůň úpěl ďábelské ódy.").arg(record).arg(i);
         if (i % 3 == 0)
             line += QStringLiteral(" Pacientka udává bolesti zad, doporučen klid na lůžku, kontrola tlaku a cukru.");
         out << line;
@@ -88,17 +86,5 @@ struct Data
         r.setDataSource("data", std::make_shared<report::DataSetSource>(report::DataSetSource::allRows(&dataSet)));
     }
 };
-
-// The text of a PDF as pdftotext reads it.
-inline QString pdfText(const QString& file)
-{
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (tool.isEmpty())
-        return QStringLiteral("<pdftotext chybí: spusťte scripts/install-deps.sh>");
-    QProcess p;
-    p.start(tool, { QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-") });
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 } // namespace kit

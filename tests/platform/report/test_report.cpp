@@ -1,3 +1,4 @@
+#include "PdfText.h"
 #include "ReportTestKit.h"
 #include "platform/formats/Clock.h"
 #include "platform/report/TextBlock.h"
@@ -127,8 +128,8 @@ private Q_SLOTS:
         QTest::newRow("number") << QVariant(12.5) << "12,5";
         QTest::newRow("whole number") << QVariant(1938) << "1938";
         QTest::newRow("Czech text") << QVariant("Žluťoučký kůň") << "Žluťoučký kůň";
-        QTest::newRow("brackets in the data stay as they are") << QVariant("[Page#] [d.\"POLE\"]")
-                                                              << "[Page#] [d.\"POLE\"]";
+        QTest::newRow("brackets in the data stay as they are")
+            << QVariant("[Page#] [d.\"POLE\"]") << "[Page#] [d.\"POLE\"]";
     }
     void fieldText()
     {
@@ -231,9 +232,9 @@ private Q_SLOTS:
         QTest::newRow("cut short") << kit::templateXml().left(600) << "chyba XML";
         QTest::newRow("another root") << QByteArray("<Report><ReportPage/></Report>")
                                       << "řádek 1: kořenový prvek „Report“ není sestava (TfrxReport)";
-        QTest::newRow("a length that is no number")
-            << QByteArray("<TfrxReport><TfrxReportPage><TfrxMasterData Height=\"dvacet\"/></TfrxReportPage></TfrxReport>")
-            << "řádek 1: hodnota „dvacet“ atributu Height není číslo";
+        QTest::newRow("a length that is no number") << QByteArray(
+            "<TfrxReport><TfrxReportPage><TfrxMasterData Height=\"dvacet\"/></TfrxReportPage></TfrxReport>")
+                                                    << "řádek 1: hodnota „dvacet“ atributu Height není číslo";
     }
     void brokenTemplate()
     {
@@ -282,9 +283,10 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString file = dir.filePath("sestava.pdf");
         QCOMPARE(prepared.writePdf(file, "Zkouška"), QString());
-        const QString text = kit::pdfText(file);
+        const QString text = pdfText(file);
         const int total = prepared.pageCount();
-        QVERIFY2(text.contains("Záznam 2, řádek 77: Příliš žluťoučký kůň úpěl ďábelské ódy."), qPrintable(text.left(300)));
+        QVERIFY2(
+            text.contains("Záznam 2, řádek 77: Příliš žluťoučký kůň úpěl ďábelské ódy."), qPrintable(text.left(300)));
         QVERIFY(text.contains(kit::headerText()));
         for (int p = 1; p <= total; ++p)
             QVERIFY2(text.contains(QStringLiteral("strana %1 z %2").arg(p).arg(total)), qPrintable(QString::number(p)));
@@ -385,7 +387,8 @@ private Q_SLOTS:
         const PreparedReport prepared = build(data);
         const qint64 built = timer.elapsed();
         QCOMPARE(prepared.writePdf(dir.filePath("500.pdf")), QString());
-        qInfo("500 records: %d pages, built in %lld ms, with PDF %lld ms", prepared.pageCount(), built, timer.elapsed());
+        qInfo(
+            "500 records: %d pages, built in %lld ms, with PDF %lld ms", prepared.pageCount(), built, timer.elapsed());
         checkPages(prepared, data);
     }
 };

@@ -1,5 +1,6 @@
 #include "MessageRecorder.h"
 #include "ModalDriver.h"
+#include "PdfText.h"
 #include "ReportTestKit.h"
 #include "platform/report/PreviewDialog.h"
 #include "platform/report/PreviewView.h"
@@ -79,9 +80,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("fits"); // "zoom 1", "width", "page"
-        QTest::newRow("100 %") << "acSto" << "zoom 1";
-        QTest::newRow("page width") << "acSirka" << "width";
-        QTest::newRow("whole page") << "acCelaStrana" << "page";
+        QTest::newRow("100 %") << "acSto"
+                               << "zoom 1";
+        QTest::newRow("page width") << "acSirka"
+                                    << "width";
+        QTest::newRow("whole page") << "acCelaStrana"
+                                    << "page";
     }
     void zoom()
     {
@@ -225,7 +229,7 @@ private Q_SLOTS:
         ModalDriver driver;
         chooseInFileDialog(driver, f.dir.filePath("dekurz")); // the suffix comes by itself
         f.trigger("acPdf");
-        const QString text = kit::pdfText(pdf);
+        const QString text = pdfText(pdf);
         QVERIFY2(text.contains(QStringLiteral("strana %1 z %1").arg(f.pages())), qPrintable(text.left(200)));
     }
 
@@ -248,7 +252,7 @@ private Q_SLOTS:
         printer.setPrintRange(QPrinter::PageRange);
         printer.setFromTo(2, 3);
         f.dialog->prepared().print(printer);
-        const QString text = kit::pdfText(printer.outputFileName());
+        const QString text = pdfText(printer.outputFileName());
         const int n = f.pages();
         QVERIFY(text.contains(QStringLiteral("strana 2 z %1").arg(n)));
         QVERIFY(text.contains(QStringLiteral("strana 3 z %1").arg(n)));
