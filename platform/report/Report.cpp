@@ -155,8 +155,9 @@ QString templateLoadMessage(const QString& fileName, const QString& reason)
 
 bool refersToPages(const QString& text)
 {
-    return text.contains(QLatin1String("[Page#]"), Qt::CaseInsensitive)
-        || text.contains(QLatin1String("[TotalPages#]"), Qt::CaseInsensitive);
+    // Blanks inside the brackets are allowed, as expandText() allows them.
+    return text.contains(QLatin1String("Page#"), Qt::CaseInsensitive)
+        || text.contains(QLatin1String("Pages#"), Qt::CaseInsensitive);
 }
 
 QString expandText(const QString& text, const Sources& sources, const Rows& rows, int page, int totalPages)
