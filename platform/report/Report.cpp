@@ -18,7 +18,7 @@ namespace {
 
 constexpr qreal eps = 0.01;
 
-struct BandPiece
+struct BandSlice
 {
     qreal height = 0;
     QList<PageItem> items;
@@ -64,12 +64,12 @@ void fitText(PageItem& item, Qt::Alignment vAlign)
 
 // Splits a band where lines of its texts end, at `limit` or above it; the head is empty
 // when not even the first line of a text that crosses the limit fits.
-std::pair<BandPiece, BandPiece> splitPiece(const BandPiece& piece, qreal limit)
+std::pair<BandSlice, BandSlice> splitSlice(const BandSlice& slice, qreal limit)
 {
     qreal cut = limit;
     for (bool changed = true; changed && cut > eps;) {
         changed = false;
-        for (const PageItem& item : piece.items) {
+        for (const PageItem& item : slice.items) {
             if (item.kind != PageItem::Kind::Text || item.rect.top() >= cut - eps || item.rect.bottom() <= cut + eps)
                 continue;
             if (!item.text || item.lineCount <= 0)
@@ -85,15 +85,15 @@ std::pair<BandPiece, BandPiece> splitPiece(const BandPiece& piece, qreal limit)
             }
         }
     }
-    BandPiece head, tail;
+    BandSlice head, tail;
     if (cut <= eps) {
-        tail = piece;
+        tail = slice;
         return { head, tail };
     }
     head.height = cut;
-    tail.height = piece.height - cut;
+    tail.height = slice.height - cut;
     const QPointF up(0, -cut);
-    for (const PageItem& item : piece.items) {
+    for (const PageItem& item : slice.items) {
         if (item.kind == PageItem::Kind::Line) {
             const QLineF& l = item.line;
             if (qMax(l.y1(), l.y2()) <= cut + eps) {
@@ -237,14 +237,14 @@ private:
         finishPage();
     }
 
-    BandPiece instantiate(const Band& band) const
+    BandSlice instantiate(const Band& band) const
     {
         struct Placed
         {
             qreal designTop, designBottom, growth = 0, shift = 0;
             Qt::Alignment vAlign;
         };
-        BandPiece piece;
+        BandSlice slice;
         QList<Placed> placed;
         for (const TemplateObject& o : band.objects) {
             PageItem item;
@@ -272,7 +272,7 @@ private:
                 }
                 item.text = text;
             }
-            piece.items.append(item);
+            slice.items.append(item);
             placed.append(p);
         }
         // What lies below a grown text moves down with it.
@@ -288,25 +288,25 @@ private:
                     p.shift = qMax(p.shift, placed.at(j).shift + placed.at(j).growth);
             grown = qMax(grown, p.shift + p.growth);
         }
-        piece.height = band.height + (band.stretched ? grown : 0);
-        for (int i = 0; i < piece.items.size(); ++i) {
-            PageItem& item = piece.items[i];
+        slice.height = band.height + (band.stretched ? grown : 0);
+        for (int i = 0; i < slice.items.size(); ++i) {
+            PageItem& item = slice.items[i];
             item.rect.translate(0, placed.at(i).shift);
-            if (item.rect.bottom() > piece.height + eps)
-                item.rect.setBottom(qMax(item.rect.top(), piece.height));
+            if (item.rect.bottom() > slice.height + eps)
+                item.rect.setBottom(qMax(item.rect.top(), slice.height));
             if (item.kind == PageItem::Kind::Line)
                 item.line = QLineF(item.rect.topLeft(), item.rect.bottomRight());
             else
                 fitText(item, placed.at(i).vAlign);
         }
-        return piece;
+        return slice;
     }
 
-    BandPiece instantiateAll(Band::Kind kind) const
+    BandSlice instantiateAll(Band::Kind kind) const
     {
-        BandPiece all;
+        BandSlice all;
         for (const Band* band : m_page->bandsOf(kind)) {
-            BandPiece one = instantiate(*band);
+            BandSlice one = instantiate(*band);
             for (PageItem& item : one.items) {
                 moveItem(item, QPointF(0, all.height));
                 all.items.append(item);
@@ -316,14 +316,14 @@ private:
         return all;
     }
 
-    void put(const BandPiece& piece)
+    void put(const BandSlice& slice)
     {
         const QPointF at(m_margins.left(), m_y);
-        for (PageItem item : piece.items) {
+        for (PageItem item : slice.items) {
             moveItem(item, at);
             m_out.pages.last().items.append(item);
         }
-        m_y += piece.height;
+        m_y += slice.height;
     }
 
     void newPage()
@@ -354,24 +354,24 @@ private:
 
     // A band that does not fit goes to the next page; one taller than a page, or one
     // allowed to split, breaks between lines of its texts.
-    void place(BandPiece piece, bool allowSplit)
+    void place(BandSlice slice, bool allowSplit)
     {
-        if (piece.items.isEmpty() && piece.height <= eps)
+        if (slice.items.isEmpty() && slice.height <= eps)
             return;
         for (;;) {
             const qreal room = m_bottomLimit - m_y;
-            if (piece.height <= room + eps) {
-                put(piece);
+            if (slice.height <= room + eps) {
+                put(slice);
                 return;
             }
             const bool fresh = m_y <= m_bodyTop + eps;
-            const bool tallerThanPage = piece.height > m_bottomLimit - m_bodyTop + eps;
+            const bool tallerThanPage = slice.height > m_bottomLimit - m_bodyTop + eps;
             if (allowSplit || tallerThanPage || fresh) {
-                auto [head, tail] = splitPiece(piece, room);
+                auto [head, tail] = splitSlice(slice, room);
                 if (!head.items.isEmpty()) {
                     put(head);
                     newPage();
-                    piece = std::move(tail);
+                    slice = std::move(tail);
                     continue;
                 }
             }
@@ -380,7 +380,7 @@ private:
                 continue;
             }
             // Not one line fits on an empty page: it prints cut off at the page's end.
-            put(piece);
+            put(slice);
             return;
         }
     }
@@ -407,7 +407,7 @@ private:
     const TemplatePage* m_page = nullptr;
     QSizeF m_paper;
     QMarginsF m_margins;
-    BandPiece m_footer;
+    BandSlice m_footer;
     qreal m_y = 0;
     qreal m_bodyTop = 0;
     qreal m_bottomLimit = 0;

@@ -249,14 +249,14 @@ private Q_SLOTS:
         QVERIFY(all.contains("příští návštěva: 15.1.2023 9:15"));
         QVERIFY(all.contains("příští návštěva:  "));
         QString longText;
-        int pieces = 0;
+        int parts = 0;
         for (const report::Page& page : prepared.pages)
             for (const report::PageItem& item : page.items)
                 if (item.text && item.text->text().startsWith(QStringLiteral("1. Převaz")) && item.lineCount > 0) {
                     longText += item.shownText();
-                    ++pieces;
+                    ++parts;
                 }
-        QVERIFY(pieces >= 2);
+        QVERIFY(parts >= 2);
         QCOMPARE(longText.replace(QChar::LineSeparator, u'\n'), Fixture::text(20).replace("\r\n", "\n"));
 
         const QString text = pdfText(pdf);
