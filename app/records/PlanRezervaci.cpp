@@ -72,6 +72,8 @@ QList<PolozkaPlanu> kresli_kalendar(int rok, int mesic)
 
 QList<PolozkaPlanu> kresli_rezervaci(int rok, int mesic, const RezervaceVPlanu& r)
 {
+    if (!r.DatumOd.isValid() || !r.DatumDo.isValid())
+        return {}; // the month's selection never brings such a row
     const QDate prvni(rok, mesic, 1);
     const Okamzik zacatek_mesice { prvni, 0 };
     const Okamzik konec_mesice { QDate(rok, mesic, prvni.daysInMonth()), ms_za_den - 1 };

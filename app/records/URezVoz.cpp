@@ -452,10 +452,7 @@ void TFRezVoz::acPridatExecute()
     d->scCasDo->clear();
     d->scDuvod->clear();
     d->scMisto->clear();
-    const bool zmizel = uloz_z_dialogu(Id, false);
-    obnov_a_vyber(Id);
-    if (zmizel)
-        ui::showMessage(rsZaznamNeexistuje);
+    uloz_z_dialogu(Id, false);
 }
 
 void TFRezVoz::acOpravitExecute()
@@ -473,10 +470,7 @@ void TFRezVoz::acOpravitExecute()
     d->scCasDo->setText(text_casu(qRezVoz->value(QStringLiteral("CasDo"))));
     d->scDuvod->setText(qRezVoz->value(QStringLiteral("Duvod")).toString());
     d->scMisto->setText(qRezVoz->value(QStringLiteral("Misto")).toString());
-    const bool zmizel = uloz_z_dialogu(Id, true);
-    obnov_a_vyber(Id);
-    if (zmizel)
-        ui::showMessage(rsZaznamNeexistuje);
+    uloz_z_dialogu(Id, true);
 }
 
 void TFRezVoz::acSmazatExecute()
@@ -516,7 +510,21 @@ ZapisovanaRezervace TFRezVoz::rezervace_z_dialogu(const QString& Id) const
     return r;
 }
 
-bool TFRezVoz::uloz_z_dialogu(const QString& Id, bool oprava)
+void TFRezVoz::uloz_z_dialogu(const QString& Id, bool oprava)
+{
+    const bool zmizel = ukaz_dialog_a_uloz(Id, oprava);
+    // Also after Storno: the month as the database holds it now, the reservation
+    // selected when it is among the shown ones.
+    ui::guarded([&] {
+        SkryjBublinu skryj;
+        obnov_plan();
+        qRezVoz->locate(QStringLiteral("Id"), Id, Qt::CaseInsensitive);
+    });
+    if (zmizel)
+        ui::showMessage(rsZaznamNeexistuje);
+}
+
+bool TFRezVoz::ukaz_dialog_a_uloz(const QString& Id, bool oprava)
 {
     // Until the user cancels or the reservation is saved, every refusal brings the
     // dialog back with what was typed.
@@ -545,13 +553,4 @@ bool TFRezVoz::uloz_z_dialogu(const QString& Id, bool oprava)
         }
     }
     return false;
-}
-
-void TFRezVoz::obnov_a_vyber(const QString& Id)
-{
-    ui::guarded([&] {
-        SkryjBublinu skryj;
-        obnov_plan();
-        qRezVoz->locate(QStringLiteral("Id"), Id, Qt::CaseInsensitive);
-    });
 }

@@ -97,9 +97,12 @@ private:
     void cbRokChange();
     void cbVozyChange();
     PravaRezervaci prava() const;
-    bool uloz_z_dialogu(const QString& Id, bool oprava);
+    // Shows the detail until it is cancelled or saved, then reloads the month and
+    // selects the reservation.
+    void uloz_z_dialogu(const QString& Id, bool oprava);
+    // True when the reservation (or its resource) was gone when it came to be saved.
+    bool ukaz_dialog_a_uloz(const QString& Id, bool oprava);
     ZapisovanaRezervace rezervace_z_dialogu(const QString& Id) const;
-    void obnov_a_vyber(const QString& Id);
 };
 
 extern TFRezVoz* FRezVoz;

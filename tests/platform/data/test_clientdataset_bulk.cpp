@@ -24,9 +24,9 @@ class TestClientDataSetBulk : public QObject
     }
 
     // "id" or "id:prava"
-    static QVariantList row(const QString& spec)
+    static QVariantList row(const QString& text)
     {
-        const QStringList p = spec.split(':');
+        const QStringList p = text.split(':');
         return { p.value(0), QVariant(), p.size() > 1 ? QVariant(p.at(1).toInt()) : QVariant() };
     }
 
