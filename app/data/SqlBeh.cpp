@@ -104,3 +104,18 @@ void sql_vyber(fb::Query& q, const QStringList& prikaz, const SqlParametry& para
         q.open();
     });
 }
+
+void sql_cti(fb::Query& q, const QStringList& prikaz, const SqlParametry& parametry,
+    const std::function<void(const fb::Query&)>& radek)
+{
+    bezpecne(q, [&] {
+        q.close();
+        if (q.transaction()->active())
+            q.transaction()->commit();
+        sql_vyber(q, prikaz, parametry);
+        for (; !q.eof(); q.next())
+            radek(q);
+        q.close();
+        q.transaction()->commit();
+    });
+}

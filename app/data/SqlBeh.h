@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 
 namespace fb {
 class Query;
@@ -31,3 +32,9 @@ int sql_kontrola(fb::Query& q, const QStringList& prikaz, const SqlParametry& pa
 // A lookup or selection: leaves the query open on its first row; starts no transaction
 // of its own beyond the one the query needs to read.
 void sql_vyber(fb::Query& q, const QStringList& prikaz, const SqlParametry& parametry);
+
+// A selection read to its end in a transaction of its own: each row goes to `radek`
+// while the query stands on it; then the query is closed and the transaction committed,
+// so that no list keeps a transaction open once it is read.
+void sql_cti(fb::Query& q, const QStringList& prikaz, const SqlParametry& parametry,
+    const std::function<void(const fb::Query&)>& radek);

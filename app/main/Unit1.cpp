@@ -8,6 +8,7 @@
 #include "app/main/UNast.h"
 #include "app/main/UZmeny.h"
 #include "app/main/ZmenaHesla.h"
+#include "app/records/URezVoz.h"
 #include "platform/formats/BgrColor.h"
 #include "platform/formats/FormatSettings.h"
 #include "platform/ui/ActionButton.h"
@@ -240,8 +241,11 @@ void TForm1::acKonecExecute()
 
 void TForm1::acRezervaceVozidelExecute()
 {
-    if (ma_opravneni(povolene_akce().acRezervaceVozidel))
-        ui::showMessage(rsNeniKDispozici);
+    if (!ma_opravneni(povolene_akce().acRezervaceVozidel))
+        return;
+    if (!FRezVoz)
+        FRezVoz = new TFRezVoz;
+    FRezVoz->exec();
 }
 
 void TForm1::acVozyExecute()

@@ -258,4 +258,48 @@ void ClientDataSet::setFiltered(bool filtered)
     refilter();
 }
 
+void ClientDataSet::insertRecords(const QList<QVariantList>& rows)
+{
+    addRows(rows, false);
+}
+
+void ClientDataSet::appendRecords(const QList<QVariantList>& rows)
+{
+    addRows(rows, true);
+}
+
+void ClientDataSet::addRows(const QList<QVariantList>& rows, bool atEnd)
+{
+    checkActive();
+    checkBrowseMode();
+    if (rows.isEmpty())
+        return;
+    QList<QVariantList> added;
+    added.reserve(rows.size());
+    for (const QVariantList& row : rows) {
+        QVariantList values(fieldCount());
+        for (int f = 0; f < fieldCount(); ++f)
+            values[f] = toFieldValue(fieldDef(f), row.value(f));
+        added.append(values);
+    }
+    int current = 0;
+    if (!m_indexField.isEmpty()) {
+        // Sorting is stable, so rows of equal value stay in their order of arrival,
+        // the rows already held first.
+        m_rows.append(added);
+        current = sortRows(int(m_rows.size()) - 1);
+    } else if (atEnd) {
+        m_rows.append(added);
+        current = int(m_rows.size()) - 1;
+    } else {
+        // Each row in front of the one before it: the whole block in reverse.
+        current = isEmpty() ? int(m_rows.size()) : currentStoredRow();
+        std::reverse(added.begin(), added.end());
+        m_rows.insert(current, added.size(), QVariantList());
+        std::move(added.begin(), added.end(), m_rows.begin() + current);
+    }
+    rebuildView(current, recNo() - 1);
+    notifyDataSet();
+}
+
 } // namespace ds

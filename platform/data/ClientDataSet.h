@@ -79,6 +79,17 @@ public:
     void deleteRecord();
     void setFieldValue(int field, const QVariant& value) override;
 
+    // Many rows at once, ordered as the same number of insert() (or append()) and post()
+    // calls would leave them, yet with one rebuild of the shown rows and one notification,
+    // so that a load of n rows costs O(n log n) instead of O(n²): without an index each
+    // inserted row goes in front of the one inserted before it (the first in front of the
+    // current row) and appended rows go to the end in their order; with an index every
+    // row goes to its place after the rows of equal value. The last row given becomes
+    // current. A row holds its values in field order, NULL for the ones it lacks; a value
+    // that its field cannot take throws before any row is added.
+    void insertRecords(const QList<QVariantList>& rows);
+    void appendRecords(const QList<QVariantList>& rows);
+
     void setFilter(const Filter& filter);
     void setFiltered(bool filtered);
     bool filtered() const { return m_filtered; }
@@ -91,6 +102,7 @@ protected:
 
 private:
     void addRow(bool atEnd);
+    void addRows(const QList<QVariantList>& rows, bool atEnd);
     bool rowBefore(const QVariantList& a, const QVariantList& b, int field) const;
     int sortedPosition(const QVariantList& row) const;
     int sortRows(int follow); // returns where the stored row `follow` went

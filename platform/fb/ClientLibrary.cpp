@@ -34,6 +34,19 @@ QString detail::Status::text() const
     return QString::fromUtf8(buffer).trimmed();
 }
 
+QList<long> detail::Status::codes() const
+{
+    QList<long> result;
+    const intptr_t* v = m_raw->getErrors();
+    while (v && *v != isc_arg_end) {
+        if (*v == isc_arg_gds)
+            result << long(v[1]);
+        // A counted string takes a length and a pointer, every other argument one value.
+        v += *v == isc_arg_cstring ? 3 : 2;
+    }
+    return result;
+}
+
 ClientLibrary& ClientLibrary::load(const QString& path)
 {
     const bool useConfigured = !path.isEmpty() && QFileInfo(path).isFile();

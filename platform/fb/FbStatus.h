@@ -24,11 +24,13 @@ public:
     Firebird::CheckStatusWrapper* operator&() { return &m_wrapper; }
     bool failed() const { return (m_wrapper.getState() & Firebird::IStatus::STATE_ERRORS) != 0; }
     QString text() const;
+    // The error codes (isc_arg_gds entries) of the status vector.
+    QList<long> codes() const;
     // Throws fb::Error with Firebird's message when the last call failed.
     void check() const
     {
         if (failed())
-            throw Error(text());
+            throw Error(text(), codes());
     }
     void reset() { m_wrapper.init(); }
 
