@@ -1,16 +1,19 @@
 #include "app/records/PacientiPrvky.h"
 
+#include "app/data/DetailDialog.h"
 #include "platform/data/QueryDataSet.h"
 #include "platform/fb/Transaction.h"
 #include "platform/formats/BgrColor.h"
 #include "platform/ui/ActionButton.h"
 #include "platform/ui/MessageBoxes.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QAction>
 #include <QDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 
 const QString rsSmazaniZaznamu = QStringLiteral("Smazání záznamu.");
 
@@ -26,17 +29,29 @@ QAction* akce_okna(
     return a;
 }
 
-int horni_panel(QDialog* dialog, QAction* acUlozit, QAction* acZpet, QPushButton*& btUlozit, QPushButton*& btZpet)
+TDialogPacientu::TDialogPacientu(QWidget* parent, const char* jmeno, const QString& titulek, const QSize& velikost)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    , m_titulek(titulek)
 {
+    setObjectName(QString::fromLatin1(jmeno));
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(12);
+    setFont(font);
+    setFixedSize(velikost);
+
+    acUlozit = akce_okna(
+        this, "acUlozit", QStringLiteral("uložit"), QKeySequence(Qt::Key_F2), [this] { acUlozitExecute(); });
+    acZpet
+        = akce_okna(this, "acZpet", QStringLiteral("zpět"), QKeySequence(Qt::Key_Escape), [this] { acZpetExecute(); });
+
     constexpr int vyska = 41;
-    auto* panel = new QFrame(dialog);
+    auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("Panel1"));
     panel->setAutoFillBackground(true);
     QPalette pal = panel->palette();
     pal.setColor(QPalette::Window, fmt::colorFromBgr(0xC0C0C0)); // clSilver
     panel->setPalette(pal);
-    panel->setGeometry(0, 0, dialog->width(), vyska);
-
+    panel->setGeometry(0, 0, width(), vyska);
     btUlozit = ui::actionButton(acUlozit, panel);
     btUlozit->setObjectName(QStringLiteral("btUlozit"));
     btUlozit->setGeometry(8, 6, 90, 29);
@@ -46,7 +61,37 @@ int horni_panel(QDialog* dialog, QAction* acUlozit, QAction* acZpet, QPushButton
     // Enter in the inputs moves the focus; it must never press a button by default.
     btUlozit->setAutoDefault(false);
     btZpet->setAutoDefault(false);
-    return vyska;
+    m_horniOkraj = vyska;
+}
+
+void TDialogPacientu::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    ui::centerOnMainWindow(this);
+    FormShow();
+}
+
+void TDialogPacientu::FormShow()
+{
+    setWindowTitle(m_titulek);
+    prvni_pole()->setFocus();
+}
+
+void TDialogPacientu::acUlozitExecute()
+{
+    setResult(QDialog::Rejected);
+    if (ukaz_chyby(kontrola())) {
+        prvni_pole()->setFocus();
+        return;
+    }
+    accept();
+}
+
+void TDialogPacientu::acZpetExecute()
+{
+    reject();
 }
 
 TkdEdit* vstup(QWidget* parent, const char* jmeno, TkdEdit::TEditType druh, int maxDelka, const QRect& misto)

@@ -2,13 +2,13 @@
 
 #include "controls/kodraEdit.h"
 
+#include <QDialog>
 #include <QKeySequence>
 #include <QString>
 #include <QStringList>
 #include <functional>
 
 class QAction;
-class QDialog;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -29,9 +29,41 @@ class Transaction;
 QAction* akce_okna(
     QWidget* okno, const char* jmeno, const QString& text, const QKeySequence& klavesa, std::function<void()> obsluha);
 
-// The silver panel at the top of a dialog, with the buttons of "uložit" and "zpět"; the
-// second is also the dialog's cancel button. Returns the panel's height.
-int horni_panel(QDialog* dialog, QAction* acUlozit, QAction* acZpet, QPushButton*& btUlozit, QPushButton*& btZpet);
+// The patient and care-record dialogs alike: a fixed size, a silver panel at the top with
+// "uložit" (F2) and "zpět" (Esc, also the cancel button), the focus in the first input at
+// every showing, and OK only for values that pass the dialog's checks. The dialog only
+// shows and checks; the patients window fills it, reads it and writes.
+class TDialogPacientu : public QDialog
+{
+    Q_OBJECT
+
+public:
+    QAction* acUlozit;
+    QAction* acZpet;
+    QPushButton* btUlozit;
+    QPushButton* btZpet;
+
+    // The checks; all problems in one box and the focus back in the first input, or OK.
+    void acUlozitExecute();
+    void acZpetExecute();
+
+protected:
+    TDialogPacientu(QWidget* parent, const char* jmeno, const QString& titulek, const QSize& velikost);
+
+    // The problems of the values held, in the order they are listed.
+    virtual QStringList kontrola() const = 0;
+    // Where the focus goes when the dialog shows and after refused values.
+    virtual QWidget* prvni_pole() const = 0;
+
+    void showEvent(QShowEvent* event) override;
+    // Below the top panel.
+    int horniOkraj() const { return m_horniOkraj; }
+
+private:
+    void FormShow();
+    QString m_titulek;
+    int m_horniOkraj = 0;
+};
 
 // An input of a dialog: Enter moves on, no colour of its own while focused, no minus.
 TkdEdit* vstup(QWidget* parent, const char* jmeno, TkdEdit::TEditType druh, int maxDelka, const QRect& misto);

@@ -1,17 +1,12 @@
 #include "app/records/Unit3.h"
 
-#include "app/data/DetailDialog.h"
-#include "app/records/PacientiPrvky.h"
 #include "controls/kodraEdit.h"
 #include "platform/formats/Numbers.h"
 #include "platform/ui/ControlFocus.h"
-#include "platform/ui/WindowPlacement.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QShowEvent>
 
 TForm3* Form3 = nullptr;
 
@@ -41,20 +36,9 @@ QStringList kontrola_pacienta(
 }
 
 TForm3::TForm3(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : TDialogPacientu(parent, "Form3", QStringLiteral("pacient"), QSize(sirkaOkna, 205))
 {
-    setObjectName(QStringLiteral("Form3"));
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(12);
-    setFont(font);
-
-    acUlozit = akce_okna(
-        this, "acUlozit", QStringLiteral("uložit"), QKeySequence(Qt::Key_F2), [this] { acUlozitExecute(); });
-    acZpet
-        = akce_okna(this, "acZpet", QStringLiteral("zpět"), QKeySequence(Qt::Key_Escape), [this] { acZpetExecute(); });
-
-    setFixedSize(sirkaOkna, 205);
-    int y = horni_panel(this, acUlozit, acZpet, btUlozit, btZpet) + 16;
+    int y = horniOkraj() + 16;
     auto radek = [&](const QString& text, const char* jmeno, TkdEdit::TEditType druh, int delka, int sirka) {
         popisek(this, text, 16, y + 3);
         TkdEdit* e = vstup(this, jmeno, druh, delka, QRect(xPole, y, sirka, 21));
@@ -80,32 +64,7 @@ TForm3::~TForm3()
         Form3 = nullptr;
 }
 
-void TForm3::showEvent(QShowEvent* event)
+QStringList TForm3::kontrola() const
 {
-    QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    ui::centerOnMainWindow(this);
-    FormShow();
-}
-
-void TForm3::FormShow()
-{
-    setWindowTitle(QStringLiteral("pacient"));
-    scJmeno->setFocus();
-}
-
-void TForm3::acUlozitExecute()
-{
-    setResult(QDialog::Rejected);
-    if (ukaz_chyby(kontrola_pacienta(scPrijmeni->text(), scJmeno->text(), scRocnik->text(), scAdresa->text()))) {
-        scJmeno->setFocus();
-        return;
-    }
-    accept();
-}
-
-void TForm3::acZpetExecute()
-{
-    reject();
+    return kontrola_pacienta(scPrijmeni->text(), scJmeno->text(), scRocnik->text(), scAdresa->text());
 }

@@ -1,12 +1,10 @@
 #pragma once
 
-#include <QDialog>
+#include "app/records/PacientiPrvky.h"
+
 #include <QStringList>
 
-class QAction;
 class QCheckBox;
-class QPushButton;
-class TkdEdit;
 
 // The checks of a patient on OK, in the order the user reads them back (the surname
 // before the first name); empty when the patient may be saved.
@@ -15,7 +13,7 @@ QStringList kontrola_pacienta(
 
 // The patient dialog: shows and checks a patient; the patients window fills its controls
 // before showing it, reads them after OK and does the writing.
-class TForm3 : public QDialog
+class TForm3 : public TDialogPacientu
 {
     Q_OBJECT
 
@@ -29,19 +27,9 @@ public:
     TkdEdit* scAdresa;
     QCheckBox* scPozornost;
 
-    QAction* acUlozit; // F2
-    QAction* acZpet; // Esc
-    QPushButton* btUlozit;
-    QPushButton* btZpet;
-
-    void acUlozitExecute();
-    void acZpetExecute();
-
 protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    void FormShow();
+    QStringList kontrola() const override;
+    QWidget* prvni_pole() const override { return scJmeno; }
 };
 
 extern TForm3* Form3;

@@ -1,18 +1,12 @@
 #include "app/records/Unit4.h"
 
-#include "app/data/DetailDialog.h"
-#include "app/records/PacientiPrvky.h"
 #include "controls/kodraEdit.h"
 #include "controls/kodraMemo.h"
 #include "platform/formats/BgrColor.h"
 #include "platform/formats/DateTime.h"
 #include "platform/ui/ControlFocus.h"
-#include "platform/ui/WindowPlacement.h"
 
-#include <QAction>
-#include <QLabel>
 #include <QPushButton>
-#include <QShowEvent>
 
 TForm4* Form4 = nullptr;
 
@@ -81,20 +75,9 @@ QString text_casu(const QVariant& cas)
 }
 
 TForm4::TForm4(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : TDialogPacientu(parent, "Form4", QStringLiteral("Dekurz"), QSize(sirkaOkna, 392))
 {
-    setObjectName(QStringLiteral("Form4"));
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(12);
-    setFont(font);
-
-    acUlozit = akce_okna(
-        this, "acUlozit", QStringLiteral("uložit"), QKeySequence(Qt::Key_F2), [this] { acUlozitExecute(); });
-    acZpet
-        = akce_okna(this, "acZpet", QStringLiteral("zpět"), QKeySequence(Qt::Key_Escape), [this] { acZpetExecute(); });
-
-    setFixedSize(sirkaOkna, 392);
-    int y = horni_panel(this, acUlozit, acZpet, btUlozit, btZpet) + 14;
+    int y = horniOkraj() + 14;
 
     popisek(this, QStringLiteral("datum a čas návštěvy"), 16, y + 3);
     scDatum = vstup(this, "scDatum", TkdEdit::etDate, 10, QRect(xDatum, y, 85, 21));
@@ -126,34 +109,8 @@ TForm4::~TForm4()
         Form4 = nullptr;
 }
 
-void TForm4::showEvent(QShowEvent* event)
+QStringList TForm4::kontrola() const
 {
-    QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    ui::centerOnMainWindow(this);
-    FormShow();
-}
-
-void TForm4::FormShow()
-{
-    setWindowTitle(QStringLiteral("Dekurz"));
-    scDatum->setFocus();
-}
-
-void TForm4::acUlozitExecute()
-{
-    setResult(QDialog::Rejected);
-    const QStringList chyby = kontrola_dekurzu(
+    return kontrola_dekurzu(
         scText->toPlainText(), scDatum->text(), scCas->text(), scPristiDatum->text(), scPristiCas->text());
-    if (ukaz_chyby(chyby)) {
-        scDatum->setFocus();
-        return;
-    }
-    accept();
-}
-
-void TForm4::acZpetExecute()
-{
-    reject();
 }

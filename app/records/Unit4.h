@@ -1,12 +1,10 @@
 #pragma once
 
-#include <QDialog>
+#include "app/records/PacientiPrvky.h"
+
 #include <QStringList>
 #include <QVariant>
 
-class QAction;
-class QPushButton;
-class TkdEdit;
 class TkdMemo;
 
 // The checks of a care record on OK, in order: the text, the visit's date and time, the
@@ -27,7 +25,7 @@ QString text_casu(const QVariant& cas);
 
 // The care-record dialog: shows and checks one visit; the patients window fills its
 // controls before showing it, reads them after OK and does the writing.
-class TForm4 : public QDialog
+class TForm4 : public TDialogPacientu
 {
     Q_OBJECT
 
@@ -41,19 +39,9 @@ public:
     TkdEdit* scPristiDatum;
     TkdEdit* scPristiCas;
 
-    QAction* acUlozit; // F2
-    QAction* acZpet; // Esc
-    QPushButton* btUlozit;
-    QPushButton* btZpet;
-
-    void acUlozitExecute();
-    void acZpetExecute();
-
 protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    void FormShow();
+    QStringList kontrola() const override;
+    QWidget* prvni_pole() const override { return scDatum; }
 };
 
 extern TForm4* Form4;
