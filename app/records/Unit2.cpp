@@ -85,6 +85,16 @@ QPushButton* tlacitko(QAction* akce, QWidget* parent)
     return b;
 }
 
+// A side of the window: its header over its list.
+void sloz_stranu(QWidget* strana, QFrame* zahlavi, ui::DbGrid* mrizka)
+{
+    auto* sloupec = new QVBoxLayout(strana);
+    sloupec->setContentsMargins(0, 0, 0, 0);
+    sloupec->setSpacing(0);
+    sloupec->addWidget(zahlavi);
+    sloupec->addWidget(mrizka, 1);
+}
+
 ui::DbGrid* mrizka(QWidget* parent, const char* jmeno, const QList<ui::GridColumn>& sloupce, bool radky)
 {
     auto* g = new ui::DbGrid(parent);
@@ -215,11 +225,7 @@ QWidget* TForm2::strana_pacientu()
             { QStringLiteral("POZORNOST"), QStringLiteral("!"), 20 } },
         true);
     grPac->setDataSet(qPac);
-    auto* sloupec = new QVBoxLayout(strana);
-    sloupec->setContentsMargins(0, 0, 0, 0);
-    sloupec->setSpacing(0);
-    sloupec->addWidget(zahlavi);
-    sloupec->addWidget(grPac, 1);
+    sloz_stranu(strana, zahlavi, grPac);
     return strana;
 }
 
@@ -255,11 +261,7 @@ QWidget* TForm2::strana_dekurzu()
             { QStringLiteral("CELEJMENO"), QStringLiteral("ošetřující"), 130 } },
         false);
     grDek->setDataSet(qDek);
-    auto* sloupec = new QVBoxLayout(strana);
-    sloupec->setContentsMargins(0, 0, 0, 0);
-    sloupec->setSpacing(0);
-    sloupec->addWidget(zahlavi);
-    sloupec->addWidget(grDek, 1);
+    sloz_stranu(strana, zahlavi, grDek);
     return strana;
 }
 
@@ -286,8 +288,7 @@ void TForm2::FormShow()
     setWindowTitle(QStringLiteral("Pacienti a dekurz"));
     if (!qPac->active())
         nacti_pacienty();
-    nastav_akce_pacientu();
-    nastav_akce_dekurzu();
+    nastav_akce();
 }
 
 QStringList TForm2::prikaz_pacientu(bool jenPozornost)
@@ -305,8 +306,7 @@ void TForm2::nacti_pacienty()
     qPac->close();
     nastav_prikaz(qPac, prikaz_pacientu(scPacPozornost->isChecked()));
     otevri_seznam(qPac, trPac);
-    nastav_akce_pacientu();
-    nastav_akce_dekurzu();
+    nastav_akce();
 }
 
 // Enabled by the rows the list really holds: a count taken apart from the list could be
@@ -324,8 +324,10 @@ void TForm2::dsPacDataChange()
     ui::guarded([this] { nacti_dekurz(); });
 }
 
-void TForm2::znovu_otevri(ds::QueryDataSet* seznam, fb::Transaction& transakce, const QString& id)
+void TForm2::po_zapisu(qint64 zmeneno, ds::QueryDataSet* seznam, fb::Transaction& transakce, const QString& id)
 {
+    if (zmeneno == 0)
+        ui::showMessage(rsZaznamNeexistuje);
     seznam->disableControls();
     try {
         seznam->close();
@@ -337,6 +339,13 @@ void TForm2::znovu_otevri(ds::QueryDataSet* seznam, fb::Transaction& transakce, 
         throw;
     }
     seznam->enableControls();
+    nastav_akce();
+}
+
+void TForm2::nastav_akce()
+{
+    nastav_akce_pacientu();
+    nastav_akce_dekurzu();
 }
 
 qint64 TForm2::zapis_pacient(Zapis typ, const QString& id)
@@ -351,15 +360,6 @@ qint64 TForm2::zapis_pacient(Zapis typ, const QString& id)
     return sql_zapis(IBCQuery1, typ == Zapis::Pridat ? vlozeni_pacienta : oprava_pacienta, parametry);
 }
 
-void TForm2::po_zapisu_pacienta(qint64 zmeneno, const QString& id)
-{
-    if (zmeneno == 0)
-        ui::showMessage(rsZaznamNeexistuje);
-    znovu_otevri(qPac, trPac, id);
-    nastav_akce_pacientu();
-    nastav_akce_dekurzu();
-}
-
 void TForm2::acPacPridatExecute()
 {
     const QString id = nove_id();
@@ -372,7 +372,7 @@ void TForm2::acPacPridatExecute()
     Form3->scPozornost->setChecked(true);
     const qint64 zmeneno = uloz_z_dialogu(Form3, [&] { return zapis_pacient(Zapis::Pridat, id); });
     if (zmeneno >= 0)
-        po_zapisu_pacienta(zmeneno, id);
+        po_zapisu(zmeneno, qPac, trPac, id);
 }
 
 void TForm2::acPacOpravitExecute()
@@ -389,7 +389,7 @@ void TForm2::acPacOpravitExecute()
     Form3->scPozornost->setChecked(qPac->fieldByName(QStringLiteral("POZORNOST")).asInteger() == 1);
     const qint64 zmeneno = uloz_z_dialogu(Form3, [&] { return zapis_pacient(Zapis::Opravit, id); });
     if (zmeneno >= 0)
-        po_zapisu_pacienta(zmeneno, id);
+        po_zapisu(zmeneno, qPac, trPac, id);
 }
 
 void TForm2::acPacSmazatExecute()
@@ -401,13 +401,12 @@ void TForm2::acPacSmazatExecute()
     if (!dotaz(uvod + rsZahajitSmazaniPacienta, rsSmazaniZaznamu))
         return;
     if (!dotaz(uvod + rsSmazatPacienta, rsSmazaniZaznamu)) {
-        nastav_akce_pacientu();
-        nastav_akce_dekurzu();
+        nastav_akce();
         return;
     }
     // The patient row only: the database takes the patient's care records with it.
     const qint64 zmeneno = zapis_pacient(Zapis::Smazat, id);
-    po_zapisu_pacienta(zmeneno, QString());
+    po_zapisu(zmeneno, qPac, trPac, QString());
     grPac->setFocus();
 }
 
@@ -416,8 +415,7 @@ void TForm2::acPacObnovitExecute()
     obnov_tabulku(grPac, &trPac);
     if (trPac.active())
         trPac.commit();
-    nastav_akce_pacientu();
-    nastav_akce_dekurzu();
+    nastav_akce();
 }
 
 void TForm2::acZpetExecute()

@@ -104,11 +104,15 @@ private:
     void dsPacDataChange();
 
     qint64 zapis_pacient(Zapis typ, const QString& id);
-    // Reads a list anew in a fresh transaction, committed once read, and makes the row of
-    // `id` current (the first row when it is gone), with one change for the final state.
-    void znovu_otevri(ds::QueryDataSet* seznam, fb::Transaction& transakce, const QString& id);
-    void po_zapisu_pacienta(qint64 zmeneno, const QString& id);
-    void po_zapisu_dekurzu(qint64 zmeneno, const QString& id);
+    // After a write of `zmeneno` rows: a write that found no row is reported; the list is
+    // read anew with the row of `id` current (the first row for none or when it is gone),
+    // with one change for the final state; the actions follow.
+    void po_zapisu(qint64 zmeneno, ds::QueryDataSet* seznam, fb::Transaction& transakce, const QString& id);
+    // Both sides' actions, the patients' first.
+    void nastav_akce();
+    // The id of the current care record when the logged-in user wrote it; else empty,
+    // with `odmitnuti` shown when there is a record.
+    QString dekurz_autora(const QString& odmitnuti);
 };
 
 extern TForm2* Form2;

@@ -35,13 +35,6 @@ const QStringList oprava_dekurzu = { QStringLiteral("UPDATE DEKURZ SET"),
     QStringLiteral("WHERE ID=:ID AND ID_UZIVATEL=:ID_UZIVATEL") };
 const QStringList smazani_dekurzu = { QStringLiteral("DELETE FROM DEKURZ WHERE ID=:ID AND ID_UZIVATEL=:ID_UZIVATEL") };
 
-// Only the author may change a record; one without an author nobody may.
-bool je_autor(const ds::DataSet* dekurz)
-{
-    const QString autor = dekurz->value(QStringLiteral("ID_UZIVATEL")).toString();
-    return !autor.isEmpty() && autor == PrihlasenyId;
-}
-
 } // namespace
 
 // The author's password and rights never reach the list, the report or an export: the
@@ -101,13 +94,18 @@ qint64 TForm2::zapis_dekurz(Zapis typ, const QString& id)
     return sql_zapis(IBCQuery1, vlozeni_dekurzu, parametry);
 }
 
-void TForm2::po_zapisu_dekurzu(qint64 zmeneno, const QString& id)
+// Only the author may change a record; one without an author nobody may.
+QString TForm2::dekurz_autora(const QString& odmitnuti)
 {
-    if (zmeneno == 0)
-        ui::showMessage(rsZaznamNeexistuje);
-    znovu_otevri(qDek, trDek, id);
-    nastav_akce_pacientu();
-    nastav_akce_dekurzu();
+    const QString id = aktualni_id(qDek);
+    if (id.isEmpty())
+        return id;
+    const QString autor = qDek->value(QStringLiteral("ID_UZIVATEL")).toString();
+    if (autor.isEmpty() || autor != PrihlasenyId) {
+        ui::showMessage(odmitnuti);
+        return QString();
+    }
+    return id;
 }
 
 void TForm2::acDekPridatExecute()
@@ -124,18 +122,14 @@ void TForm2::acDekPridatExecute()
     Form4->scPristiCas->setText(QString());
     const qint64 zmeneno = uloz_z_dialogu(Form4, [&] { return zapis_dekurz(Zapis::Pridat, id); });
     if (zmeneno >= 0)
-        po_zapisu_dekurzu(zmeneno, id);
+        po_zapisu(zmeneno, qDek, trDek, id);
 }
 
 void TForm2::acDekOpravitExecute()
 {
-    const QString id = aktualni_id(qDek);
+    const QString id = dekurz_autora(rsJenAutorOpravi);
     if (id.isEmpty())
         return;
-    if (!je_autor(qDek)) {
-        ui::showMessage(rsJenAutorOpravi);
-        return;
-    }
     if (!Form4)
         Form4 = new TForm4(this);
     Form4->scDatum->setText(text_data(qDek->value(QStringLiteral("DATUM"))));
@@ -146,25 +140,20 @@ void TForm2::acDekOpravitExecute()
     Form4->scPristiCas->setText(pristiCas == QLatin1String("0:00") ? QString() : pristiCas);
     const qint64 zmeneno = uloz_z_dialogu(Form4, [&] { return zapis_dekurz(Zapis::Opravit, id); });
     if (zmeneno >= 0)
-        po_zapisu_dekurzu(zmeneno, id);
+        po_zapisu(zmeneno, qDek, trDek, id);
 }
 
 void TForm2::acDekSmazatExecute()
 {
-    const QString id = aktualni_id(qDek);
+    const QString id = dekurz_autora(rsJenAutorSmaze);
     if (id.isEmpty())
         return;
-    if (!je_autor(qDek)) {
-        ui::showMessage(rsJenAutorSmaze);
-        return;
-    }
     if (!dotaz(rsSmazatZaznam + QStringLiteral("\r\n\r\n") + rsSmazatDekurz, rsSmazaniZaznamu)) {
-        nastav_akce_pacientu();
-        nastav_akce_dekurzu();
+        nastav_akce();
         return;
     }
     const qint64 zmeneno = zapis_dekurz(Zapis::Smazat, id);
-    po_zapisu_dekurzu(zmeneno, QString());
+    po_zapisu(zmeneno, qDek, trDek, QString());
     grDek->setFocus();
 }
 

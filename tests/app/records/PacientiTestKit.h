@@ -4,11 +4,11 @@
 // database, patients and care records written straight into it, and rows read back.
 
 #include "TestDatabase.h"
-#include "app/data/UBublina.h"
 #include "app/data/Udm.h"
 #include "controls/kodra_ruzne.h"
 #include "platform/fb/Query.h"
 #include "platform/fb/Transaction.h"
+#include "tests/app/main/LoginTestHelpers.h"
 
 #include <QDate>
 #include <QTime>
@@ -16,24 +16,7 @@
 
 namespace pacienti {
 
-// The data module attached to the test database for the scope; detached again at the end
-// so that the database can be dropped.
-class DmNaDatabazi
-{
-public:
-    explicit DmNaDatabazi(const TestDatabase& db)
-    {
-        if (!dm)
-            dm = new Tdm;
-        dm->IBCDatabase1.close();
-        dm->IBCDatabase1.params = db.params();
-        dm->IBCDatabase1.open();
-        zobraz_bublinu(false);
-    }
-    ~DmNaDatabazi() { dm->IBCDatabase1.close(); }
-    DmNaDatabazi(const DmNaDatabazi&) = delete;
-    DmNaDatabazi& operator=(const DmNaDatabazi&) = delete;
-};
+using DmNaDatabazi = logintest::DmOnDatabase;
 
 using Parametry = QList<QPair<QString, QVariant>>;
 
