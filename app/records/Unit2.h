@@ -6,13 +6,9 @@
 
 #include <QDialog>
 #include <QStringList>
-#include <QVariant>
-#include <functional>
 
 class QAction;
 class QCheckBox;
-class QLabel;
-class QPushButton;
 class QStatusBar;
 class TkdComboBox;
 
@@ -41,7 +37,7 @@ public:
     fb::Transaction trDek;
     ds::QueryDataSet* qPac;
     DekurzDataSet* qDek;
-    // Every write and count of this window, of patients and care records alike.
+    // Every write of this window, of patients and care records alike.
     fb::Transaction IBCTransaction1;
     fb::Query IBCQuery1;
 

@@ -132,11 +132,11 @@ void TForm2::acDekOpravitExecute()
         return;
     if (!Form4)
         Form4 = new TForm4(this);
-    Form4->scDatum->setText(text_data(qDek->value(QStringLiteral("DATUM"))));
-    Form4->scCas->setText(text_casu(qDek->value(QStringLiteral("CAS"))));
+    Form4->scDatum->setText(text_data_dekurzu(qDek->value(QStringLiteral("DATUM"))));
+    Form4->scCas->setText(text_casu_dekurzu(qDek->value(QStringLiteral("CAS"))));
     Form4->scText->setPlainText(qDek->value(QStringLiteral("TEXT")).toString());
-    Form4->scPristiDatum->setText(text_data(qDek->value(QStringLiteral("PRISTI_DATUM"))));
-    const QString pristiCas = text_casu(qDek->value(QStringLiteral("PRISTI_CAS")));
+    Form4->scPristiDatum->setText(text_data_dekurzu(qDek->value(QStringLiteral("PRISTI_DATUM"))));
+    const QString pristiCas = text_casu_dekurzu(qDek->value(QStringLiteral("PRISTI_CAS")));
     Form4->scPristiCas->setText(pristiCas == QLatin1String("0:00") ? QString() : pristiCas);
     const qint64 zmeneno = uloz_z_dialogu(Form4, [&] { return zapis_dekurz(Zapis::Opravit, id); });
     if (zmeneno >= 0)

@@ -64,12 +64,12 @@ QVariant cas_dekurzu(const QString& text)
     return cas == QTime(0, 0) ? QVariant() : QVariant(cas);
 }
 
-QString text_data(const QVariant& datum)
+QString text_data_dekurzu(const QVariant& datum)
 {
     return datum.isNull() ? QString() : fmt::dateToStr(datum.toDate());
 }
 
-QString text_casu(const QVariant& cas)
+QString text_casu_dekurzu(const QVariant& cas)
 {
     return cas.isNull() ? QString() : fmt::formatDateTime(QStringLiteral("h:nn"), cas.toTime());
 }

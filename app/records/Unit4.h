@@ -19,9 +19,9 @@ QVariant datum_dekurzu(const QString& text);
 // how the hours-and-minutes input says that no time was given), else the time of day.
 QVariant cas_dekurzu(const QString& text);
 // A stored date as the input shows it; empty for NULL.
-QString text_data(const QVariant& datum);
+QString text_data_dekurzu(const QVariant& datum);
 // A stored time as hours and minutes; empty for NULL.
-QString text_casu(const QVariant& cas);
+QString text_casu_dekurzu(const QVariant& cas);
 
 // The care-record dialog: shows and checks one visit; the patients window fills its
 // controls before showing it, reads them after OK and does the writing.

@@ -242,6 +242,8 @@ private Q_SLOTS:
         okno->acPacSmazatExecute();
         okno->acDekOpravitExecute();
         okno->acDekSmazatExecute();
+        Q_EMIT okno->grPac->dblClicked();
+        Q_EMIT okno->grDek->dblClicked();
         QCOMPARE(driver.timeouts(), 0);
         QVERIFY(messages.texts().isEmpty());
         QCOMPARE(pocet(c(), "DEKURZ"), 1);
@@ -788,6 +790,15 @@ private Q_SLOTS:
         for (const Dekurz& d : zaznamy)
             pridej_dekurz(c(), pac, i++ % 2 ? m_kolega : m_ja, d);
         otevri();
+        auto titulky = [](const ui::DbGrid* g) {
+            QStringList t;
+            for (const auto& c : g->columns())
+                t << c.title;
+            return t;
+        };
+        QCOMPARE(titulky(okno->grPac), QStringList({ "jméno", "ročník", "adresa", "!" }));
+        QCOMPARE(titulky(okno->grDek),
+            QStringList({ "datum", "cas", "první řádek textu", "příští datum", "příští čas", "ošetřující" }));
         okno->resize(1100, 450);
         QVERIFY(okno->qPac->locate("ID", pac));
         const QString out = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("../screenshots");

@@ -199,7 +199,7 @@ private Q_SLOTS:
     {
         QFETCH(QVariant, value);
         QFETCH(QString, text);
-        QCOMPARE(value.typeId() == QMetaType::QTime ? text_casu(value) : text_data(value), text);
+        QCOMPARE(value.typeId() == QMetaType::QTime ? text_casu_dekurzu(value) : text_data_dekurzu(value), text);
     }
 
     // Enter types line breaks into the text and the focus stays; F2 saves from there.
