@@ -2,7 +2,10 @@
 
 #include "platform/ui/ControlLook.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <limits>
 
 TkdMemo::TkdMemo(QWidget* parent)
     : QPlainTextEdit(parent)
@@ -28,6 +31,37 @@ void TkdMemo::onChange()
     emit changed();
     if (FParentTagOnChange > 0 && FCanChange)
         ui::setTag(window(), FParentTagOnChange);
+}
+
+int TkdMemo::room() const
+{
+    if (FMaxLength == 0)
+        return std::numeric_limits<int>::max();
+    const QTextCursor c = textCursor();
+    const int length = document()->characterCount() - 1; // without the closing paragraph mark
+    return qMax(0, FMaxLength - (length - (c.selectionEnd() - c.selectionStart())));
+}
+
+void TkdMemo::insertFromMimeData(const QMimeData* source)
+{
+    if (FMaxLength == 0 || !source->hasText()) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    QMimeData cut;
+    cut.setText(source->text().left(room()));
+    QPlainTextEdit::insertFromMimeData(&cut);
+}
+
+void TkdMemo::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (FMaxLength == 0 || event->commitString().size() <= room()) {
+        QPlainTextEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent cut(event->preeditString(), event->attributes());
+    cut.setCommitString(event->commitString().left(room()), event->replacementStart(), event->replacementLength());
+    QPlainTextEdit::inputMethodEvent(&cut);
 }
 
 int TkdMemo::caretLine() const
@@ -64,8 +98,16 @@ void TkdMemo::keyPressEvent(QKeyEvent* event)
     // The line is taken before the memo moves the caret.
     if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)
         Radek = caretLine();
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+    const bool lineBreak = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (lineBreak)
         m_enterDown = true;
+    // A full memo takes no more typed characters; the key is swallowed, as the platform's does.
+    const QString typed = event->text();
+    const bool types = lineBreak || (!typed.isEmpty() && typed.at(0).isPrint());
+    if (types && !(event->modifiers() & Qt::ControlModifier) && room() < (lineBreak ? 1 : typed.size())) {
+        event->accept();
+        return;
+    }
     QPlainTextEdit::keyPressEvent(event);
 }
 

@@ -40,6 +40,10 @@ public:
 
     QColor Color() const;
     void setColor(const QColor& value);
+    // The most characters the user may type, paste or drop; 0 is no limit. As on the
+    // original platform it binds the user only: text set by the program is kept whole.
+    int MaxLength() const { return FMaxLength; }
+    void setMaxLength(int value) { FMaxLength = qMax(0, value); }
 
     // The displayed line of the caret recorded when Up or Down went down; -1 for none.
     int Radek = 0;
@@ -52,17 +56,22 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
     int caretLine() const;
     void onChange();
+    // How many characters may still come in at the caret, the selection replaced.
+    int room() const;
 
     bool FCanChange = true;
     int FParentTagOnChange = 0;
     QColor FColorEnter;
     TSwitchAmong FSwitchAmong = saEnter;
+    int FMaxLength = 0;
 
     // Whether the Enter now released went down in this memo.
     bool m_enterDown = false;

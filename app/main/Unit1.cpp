@@ -9,6 +9,7 @@
 #include "app/main/UZmeny.h"
 #include "app/main/ZmenaHesla.h"
 #include "app/records/URezVoz.h"
+#include "app/records/Unit2.h"
 #include "platform/formats/BgrColor.h"
 #include "platform/formats/FormatSettings.h"
 #include "platform/ui/ActionButton.h"
@@ -262,8 +263,11 @@ void TForm1::acPlanKalExecute()
 
 void TForm1::acDekurzExecute()
 {
-    if (ma_opravneni(povolene_akce().acDekurz))
-        ui::showMessage(rsNeniKDispozici);
+    if (!ma_opravneni(povolene_akce().acDekurz))
+        return;
+    if (!Form2)
+        Form2 = new TForm2(this);
+    Form2->exec();
 }
 
 void TForm1::acUzivateleExecute()

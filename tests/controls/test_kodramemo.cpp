@@ -4,6 +4,8 @@
 #include "controls/kodraMemo.h"
 #include "platform/ui/ControlLook.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTextBlock>
 #include <QVBoxLayout>
 #include <memory>
@@ -59,6 +61,7 @@ private slots:
     void enterFromTheControlBeforeDoesNotSkipTheMemo();
     void changeMarksTheWindow();
     void focusColourAndRadek();
+    void maxLengthBindsTheUserOnly();
 
 private:
     void placeCaret(int line);
@@ -145,6 +148,32 @@ void TestKodraMemo::downIntoTheMemoStaysThere()
     kit::release(Qt::Key_Down);
     QCOMPARE(kit::focused(), form->memo);
     QCOMPARE(form->memo->Radek, -1);
+}
+
+// Typing, Enter and pasting stop at MaxLength; what the program puts in is kept whole.
+void TestKodraMemo::maxLengthBindsTheUserOnly()
+{
+    form->memo->setSwitchAmong(TkdMemo::saNone);
+    form->memo->setMaxLength(5);
+    form->memo->setFocus();
+    QTest::keyClicks(form->memo, QStringLiteral("abcdefg"));
+    QCOMPARE(form->memo->toPlainText(), QStringLiteral("abcde"));
+    kit::click(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QCOMPARE(form->memo->toPlainText(), QStringLiteral("abcde"));
+
+    QTextCursor c = form->memo->textCursor();
+    c.setPosition(1);
+    c.setPosition(3, QTextCursor::KeepAnchor); // "bc" is replaced
+    form->memo->setTextCursor(c);
+    QGuiApplication::clipboard()->setText(QStringLiteral("x\nyz"));
+    form->memo->paste();
+    QCOMPARE(form->memo->toPlainText(), QStringLiteral("ax\nde"));
+
+    form->memo->setPlainText(QStringLiteral("0123456789"));
+    QCOMPARE(form->memo->toPlainText(), QStringLiteral("0123456789"));
+    form->memo->setMaxLength(0);
+    QTest::keyClicks(form->memo, QStringLiteral("z"));
+    QCOMPARE(form->memo->toPlainText().size(), 11);
 }
 
 void TestKodraMemo::enterWithNoneTypesALineBreak()

@@ -1,0 +1,166 @@
+// The care-record side of the patients window: the records of the current patient.
+
+#include "app/records/Unit2.h"
+#include "app/records/TiskDekurzu.h"
+
+#include "app/data/DetailDialog.h"
+#include "app/data/SqlBeh.h"
+#include "app/data/Udm.h"
+#include "app/records/PacientiPrvky.h"
+#include "app/records/Unit4.h"
+#include "controls/kodraComboBox.h"
+#include "controls/kodraEdit.h"
+#include "controls/kodraMemo.h"
+#include "controls/kodra_ruzne.h"
+#include "platform/formats/Clock.h"
+#include "platform/formats/DateTime.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/MessageBoxes.h"
+
+#include <QAction>
+
+namespace {
+
+const QString rsSmazatDekurz = QStringLiteral("Smazat záznam v dekurzu?");
+const QString rsJenAutorOpravi = QStringLiteral("Záznam může opravovat pouze uživatel, který jej vytvořil");
+const QString rsJenAutorSmaze = QStringLiteral("Záznam může smazat pouze uživatel, který jej vytvořil");
+
+const QStringList vlozeni_dekurzu = { QStringLiteral("INSERT INTO DEKURZ ("),
+    QStringLiteral("ID, DATUM, CAS, TEXT, PRISTI_DATUM, PRISTI_CAS, ID_PACIENT, ID_UZIVATEL"),
+    QStringLiteral(") VALUES ("),
+    QStringLiteral(":ID, :DATUM, :CAS, :TEXT, :PRISTI_DATUM, :PRISTI_CAS, :ID_PACIENT, :ID_UZIVATEL"),
+    QStringLiteral(")") };
+// Only the author changes or deletes a record, whatever the window was shown.
+const QStringList oprava_dekurzu = { QStringLiteral("UPDATE DEKURZ SET"),
+    QStringLiteral("DATUM=:DATUM, CAS=:CAS, TEXT=:TEXT, PRISTI_DATUM=:PRISTI_DATUM, PRISTI_CAS=:PRISTI_CAS"),
+    QStringLiteral("WHERE ID=:ID AND ID_UZIVATEL=:ID_UZIVATEL") };
+const QStringList smazani_dekurzu = { QStringLiteral("DELETE FROM DEKURZ WHERE ID=:ID AND ID_UZIVATEL=:ID_UZIVATEL") };
+
+} // namespace
+
+// The author's password and rights never reach the list, the report or an export: the
+// user row gives its number and name only.
+QStringList TForm2::prikaz_dekurzu(int poradi)
+{
+    QStringList p { QStringLiteral("SELECT d.ID, d.DATUM, d.CAS,") };
+    for (const QString& s : DekurzDataSet::sloupce_textu(QStringLiteral("d.TEXT")))
+        p << s + u',';
+    p << QStringLiteral("d.PRISTI_DATUM, d.PRISTI_CAS, d.ID_PACIENT, d.ID_UZIVATEL, u.CISLO, u.CELEJMENO")
+      << QStringLiteral("FROM DEKURZ d") << QStringLiteral("LEFT OUTER JOIN UZIV u ON d.ID_UZIVATEL = u.ID")
+      << QStringLiteral("WHERE d.ID_PACIENT = :ID_PACIENT");
+    if (poradi == 0)
+        p << QStringLiteral("ORDER BY DATUM DESC, CAS DESC");
+    else if (poradi == 1)
+        p << QStringLiteral("ORDER BY DATUM, CAS");
+    return p;
+}
+
+void TForm2::nacti_dekurz()
+{
+    qDek->close();
+    nastav_prikaz(qDek, prikaz_dekurzu(scTriditDekurz->currentIndex()));
+    // Without a patient nothing matches, not even records left with an empty patient id.
+    const QString pacient = aktualni_id(qPac);
+    qDek->query().setParam(QStringLiteral("ID_PACIENT"), pacient.isEmpty() ? QVariant() : QVariant(pacient));
+    otevri_seznam(qDek, trDek);
+    nastav_akce_dekurzu();
+}
+
+void TForm2::nastav_akce_dekurzu()
+{
+    acDekPridat->setEnabled(acPacOpravit->isEnabled());
+    const bool jeZaznam = qDek->active() && !qDek->isEmpty();
+    acDekOpravit->setEnabled(jeZaznam);
+    acDekSmazat->setEnabled(jeZaznam);
+    acTisk->setEnabled(jeZaznam);
+}
+
+qint64 TForm2::zapis_dekurz(Zapis typ, const QString& id)
+{
+    const auto ja = qMakePair(QStringLiteral("ID_UZIVATEL"), QVariant(PrihlasenyId));
+    if (typ == Zapis::Smazat)
+        return sql_zapis(IBCQuery1, smazani_dekurzu, { { QStringLiteral("ID"), id }, ja });
+    SqlParametry parametry { { QStringLiteral("ID"), id }, ja,
+        { QStringLiteral("DATUM"), datum_dekurzu(Form4->scDatum->text()) },
+        { QStringLiteral("CAS"), cas_dekurzu(Form4->scCas->text()) },
+        { QStringLiteral("TEXT"), Form4->scText->toPlainText() },
+        { QStringLiteral("PRISTI_DATUM"), datum_dekurzu(Form4->scPristiDatum->text()) },
+        { QStringLiteral("PRISTI_CAS"), cas_dekurzu(Form4->scPristiCas->text()) } };
+    if (typ == Zapis::Opravit)
+        return sql_zapis(IBCQuery1, oprava_dekurzu, parametry);
+    const QString pacient = aktualni_id(qPac);
+    if (pacient.isEmpty() || PrihlasenyId.isEmpty())
+        return 0; // a record of nobody or for nobody could never be found again
+    parametry << qMakePair(QStringLiteral("ID_PACIENT"), QVariant(pacient));
+    return sql_zapis(IBCQuery1, vlozeni_dekurzu, parametry);
+}
+
+// Only the author may change a record; one without an author nobody may.
+QString TForm2::dekurz_autora(const QString& odmitnuti)
+{
+    const QString id = aktualni_id(qDek);
+    if (id.isEmpty())
+        return id;
+    const QString autor = qDek->value(QStringLiteral("ID_UZIVATEL")).toString();
+    if (autor.isEmpty() || autor != PrihlasenyId) {
+        ui::showMessage(odmitnuti);
+        return QString();
+    }
+    return id;
+}
+
+void TForm2::acDekPridatExecute()
+{
+    if (aktualni_id(qPac).isEmpty())
+        return;
+    const QString id = nove_id();
+    if (!Form4)
+        Form4 = new TForm4(this);
+    Form4->scDatum->setText(fmt::dateToStr(fmt::Clock::today()));
+    Form4->scCas->setText(QString());
+    Form4->scText->setPlainText(QString());
+    Form4->scPristiDatum->setText(QString());
+    Form4->scPristiCas->setText(QString());
+    const qint64 zmeneno = uloz_z_dialogu(Form4, [&] { return zapis_dekurz(Zapis::Pridat, id); });
+    if (zmeneno >= 0)
+        po_zapisu(zmeneno, qDek, trDek, id);
+}
+
+void TForm2::acDekOpravitExecute()
+{
+    const QString id = dekurz_autora(rsJenAutorOpravi);
+    if (id.isEmpty())
+        return;
+    if (!Form4)
+        Form4 = new TForm4(this);
+    Form4->scDatum->setText(text_data_dekurzu(qDek->value(QStringLiteral("DATUM"))));
+    Form4->scCas->setText(text_casu_dekurzu(qDek->value(QStringLiteral("CAS"))));
+    Form4->scText->setPlainText(qDek->value(QStringLiteral("TEXT")).toString());
+    Form4->scPristiDatum->setText(text_data_dekurzu(qDek->value(QStringLiteral("PRISTI_DATUM"))));
+    const QString pristiCas = text_casu_dekurzu(qDek->value(QStringLiteral("PRISTI_CAS")));
+    Form4->scPristiCas->setText(pristiCas == QLatin1String("0:00") ? QString() : pristiCas);
+    const qint64 zmeneno = uloz_z_dialogu(Form4, [&] { return zapis_dekurz(Zapis::Opravit, id); });
+    if (zmeneno >= 0)
+        po_zapisu(zmeneno, qDek, trDek, id);
+}
+
+void TForm2::acDekSmazatExecute()
+{
+    const QString id = dekurz_autora(rsJenAutorSmaze);
+    if (id.isEmpty())
+        return;
+    if (!dotaz(rsSmazatZaznam + QStringLiteral("\r\n\r\n") + rsSmazatDekurz, rsSmazaniZaznamu)) {
+        nastav_akce();
+        return;
+    }
+    const qint64 zmeneno = zapis_dekurz(Zapis::Smazat, id);
+    po_zapisu(zmeneno, qDek, trDek, QString());
+    grDek->setFocus();
+}
+
+void TForm2::acTiskExecute()
+{
+    if (qPac->isEmpty() || qDek->isEmpty())
+        return;
+    tisk_dekurzu(qDek, qPac, this);
+}
