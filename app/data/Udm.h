@@ -51,6 +51,7 @@ public:
     fb::Query IBCQuery1; // look-ups
     fb::Query qSQL;      // writes
     QPixmap zahlavi;     // the header banner every window with a header shows
+    QList<QPixmap> ImageList1; // the toolbar images of the list windows (ObrazkyNastroju.h)
 
     // Opens the connection anew from the six connection settings; the busy window is shown
     // before connecting and stays up: hiding it is the caller's step, also on failure.

@@ -8,6 +8,8 @@
 #include "app/main/UNast.h"
 #include "app/main/UZmeny.h"
 #include "app/main/ZmenaHesla.h"
+#include "app/records/UUziv.h"
+#include "app/records/UVozy.h"
 #include "platform/formats/BgrColor.h"
 #include "platform/formats/FormatSettings.h"
 #include "platform/ui/ActionButton.h"
@@ -246,8 +248,11 @@ void TForm1::acRezervaceVozidelExecute()
 
 void TForm1::acVozyExecute()
 {
-    if (ma_opravneni(povolene_akce().acVozy))
-        ui::showMessage(rsNeniKDispozici);
+    if (!ma_opravneni(povolene_akce().acVozy))
+        return;
+    if (!FVozy)
+        FVozy = new TFVozy;
+    FVozy->exec();
 }
 
 void TForm1::acPlanKalExecute()
@@ -264,8 +269,11 @@ void TForm1::acDekurzExecute()
 
 void TForm1::acUzivateleExecute()
 {
-    if (ma_opravneni(povolene_akce().acUzivatele))
-        ui::showMessage(rsNeniKDispozici);
+    if (!ma_opravneni(povolene_akce().acUzivatele))
+        return;
+    if (!FUziv)
+        FUziv = new TFUziv;
+    FUziv->exec();
 }
 
 void TForm1::acNastaveniExecute()
