@@ -71,8 +71,8 @@ QString text_poctu(int pocet)
 
 TSeznamOkno::TSeznamOkno(const Nastaveni& nastaveni, QWidget* parent)
     : QDialog(parent,
-          Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
-              | Qt::WindowCloseButtonHint)
+        Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
+            | Qt::WindowCloseButtonHint)
     , trMaster(&dm->IBCDatabase1)
     , qMaster(&dm->IBCDatabase1, &trMaster)
     , m_nastaveni(nastaveni)
@@ -88,7 +88,8 @@ TSeznamOkno::TSeznamOkno(const Nastaveni& nastaveni, QWidget* parent)
     Panel1->setObjectName(QStringLiteral("Panel1"));
 
     acVybrat = akce("acVybrat", QStringLiteral("&Vybrat"), {}, nullptr);
-    acPridat = akce("acPridat", QStringLiteral("&Přidat"), { QKeySequence(Qt::Key_Insert) }, [this] { acPridatExecute(); });
+    acPridat
+        = akce("acPridat", QStringLiteral("&Přidat"), { QKeySequence(Qt::Key_Insert) }, [this] { acPridatExecute(); });
     if (nastaveni.kopirovani) {
         acKopirovat = akce("acKopirovat", QStringLiteral("&Kopírovat"), { QKeySequence(Qt::CTRL | Qt::Key_K) },
             [this] { acKopirovatExecute(); });
@@ -143,8 +144,8 @@ TSeznamOkno::TSeznamOkno(const Nastaveni& nastaveni, QWidget* parent)
     grMaster->setFocus();
 }
 
-QAction* TSeznamOkno::akce(const char* jmeno, const QString& text, const QList<QKeySequence>& klavesy,
-    const std::function<void()>& prikaz)
+QAction* TSeznamOkno::akce(
+    const char* jmeno, const QString& text, const QList<QKeySequence>& klavesy, const std::function<void()>& prikaz)
 {
     auto* a = new QAction(text, this);
     a->setObjectName(QString::fromLatin1(jmeno));
@@ -259,8 +260,7 @@ void TSeznamOkno::zaznam_zmizel()
     });
 }
 
-void TSeznamOkno::uloz_z_dialogu(
-    QDialog* dialog, const QString& id, bool bublina, const std::function<qint64()>& zapis)
+void TSeznamOkno::uloz_z_dialogu(QDialog* dialog, const QString& id, bool bublina, const std::function<qint64()>& zapis)
 {
     for (;;) {
         if (dialog->exec() != QDialog::Accepted)

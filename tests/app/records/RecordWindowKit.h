@@ -8,9 +8,9 @@
 #include "MessageRecorder.h"
 #include "ModalDriver.h"
 #include "app/data/Prava.h"
-#include "app/main/Unit1.h"
 #include "app/data/SeznamOkno.h"
 #include "app/data/ZaznamDialog.h"
+#include "app/main/Unit1.h"
 #include "platform/ui/ActionToolBar.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/StatusBar.h"
@@ -23,16 +23,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QToolButton>
 #include <functional>
 #include <memory>
-#include <QToolButton>
 
 namespace recordkit {
 
 using namespace logintest;
 
 // Every row of a statement, each as its values in column order.
-inline QList<QVariantList> rows(fb::Connection& c, const QString& sql, const QList<QPair<QString, QVariant>>& params = {})
+inline QList<QVariantList> rows(
+    fb::Connection& c, const QString& sql, const QList<QPair<QString, QVariant>>& params = {})
 {
     fb::Transaction t(&c);
     fb::Query q(&c, &t);
@@ -156,8 +157,7 @@ inline void enter(const QString& how, const QString& text)
 }
 
 // The modal window as the detail dialog it should be, once it is active; null otherwise.
-template <typename Dialog>
-Dialog* detail(QWidget* w)
+template <typename Dialog> Dialog* detail(QWidget* w)
 {
     auto* d = qobject_cast<Dialog*>(w);
     if (d && !QTest::qWaitForWindowActive(d))
@@ -228,8 +228,7 @@ inline bool noTransactionOpen(TSeznamOkno* w)
 // What both window tests share: one database for the test class with the data module on
 // it, emptied before each test and with an administrator logged in, and the window under
 // test made anew (shown, not modally, so that the test drives it).
-template <typename Window, typename Dialog>
-class ListWindowFixture
+template <typename Window, typename Dialog> class ListWindowFixture
 {
 public:
     ListWindowFixture(Window*& window, Dialog*& dialog)
@@ -306,7 +305,7 @@ public:
     // Only an administrator reaches the window from the main window (`open` runs the main
     // window's command), and every command that writes checks the rights again.
     void checkRights(
-        int rights, const std::function<void(TForm1&)>& openFromMain, const QList<QAction* TSeznamOkno::*>& writing)
+        int rights, const std::function<void(TForm1&)>& openFromMain, const QList<QAction * TSeznamOkno::*>& writing)
     {
         setLogin(adminId, adminName, quint16(rights));
         TForm1 main;

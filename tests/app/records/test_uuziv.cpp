@@ -336,7 +336,8 @@ private Q_SLOTS:
         });
         key(w, Qt::Key_Return);
         QVERIFY(driver.done());
-        QCOMPARE(messages.texts(), QStringList({ editQuestion, text_chyb({ rsCisloUzivateleExistuje }), editQuestion }));
+        QCOMPARE(
+            messages.texts(), QStringList({ editQuestion, text_chyb({ rsCisloUzivateleExistuje }), editQuestion }));
         QCOMPARE(storedUser(db(), otherId).number, QStringLiteral("2002"));
     }
 

@@ -317,8 +317,7 @@ private Q_SLOTS:
         key(w, Qt::Key_K, Qt::ControlModifier);
         QVERIFY(driver.done());
         QCOMPARE(messages.texts(), QStringList { editQuestion });
-        QCOMPARE(describe(storedResources(db())),
-            QStringLiteral("1A2 3456/Octavia/%1 KOPIE/Octavia/%1").arg(saved));
+        QCOMPARE(describe(storedResources(db())), QStringLiteral("1A2 3456/Octavia/%1 KOPIE/Octavia/%1").arg(saved));
     }
 
     void deletedElsewhere_data()
