@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QValidator>
 #include <limits>
 #include <utility>
 
@@ -393,4 +394,65 @@ void TkdEdit::onTextChanged()
     const int caret = hasSelectedText() ? selectionStart() : cursorPosition();
     if (caret == MaxLength())
         ui::focusNextControl(this);
+}
+
+// ---- letter case
+
+namespace {
+
+// Character by character (a code point at a time), keeping only mappings of the same
+// length: the field's limit and the column's width hold for the converted text too.
+QString withCharCase(const QString& text, bool upper)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        const char32_t c = pair ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
+        const char32_t mapped = upper ? QChar::toUpper(c) : QChar::toLower(c);
+        if (mapped == c || QChar::requiresSurrogates(mapped) != pair)
+            out += pair ? text.mid(i, 2) : QString(text[i]);
+        else
+            out += QString::fromUcs4(&mapped, 1);
+        i += pair ? 1 : 0;
+    }
+    return out;
+}
+
+// Qt runs a line edit's validator on every change of its text, the program's own
+// included, before it reports the change: the right place to turn the case.
+class CharCaseValidator : public QValidator
+{
+public:
+    CharCaseValidator(TkdEdit::TEditCharCase charCase, QObject* parent)
+        : QValidator(parent)
+        , m_charCase(charCase)
+    {
+    }
+
+    State validate(QString& input, int&) const override
+    {
+        input = withCharCase(input, m_charCase == TkdEdit::ecUpperCase);
+        return Acceptable;
+    }
+
+private:
+    TkdEdit::TEditCharCase m_charCase;
+};
+
+} // namespace
+
+void TkdEdit::setCharCase(TEditCharCase value)
+{
+    if (value == FCharCase)
+        return;
+    FCharCase = value;
+    const QValidator* old = validator();
+    setValidator(value == ecNormal ? nullptr : new CharCaseValidator(value, this));
+    delete old;
+    if (value != ecNormal) {
+        const QString converted = withCharCase(text(), value == ecUpperCase);
+        if (converted != text())
+            setText(converted);
+    }
 }

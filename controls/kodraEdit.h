@@ -27,6 +27,7 @@ class TkdEdit : public QLineEdit
     Q_PROPERTY(QString Version READ Version WRITE setVersion)
     Q_PROPERTY(QColor Color READ Color WRITE setColor)
     Q_PROPERTY(bool AutoSelect READ AutoSelect WRITE setAutoSelect)
+    Q_PROPERTY(TEditCharCase CharCase READ CharCase WRITE setCharCase)
 
 public:
     enum TAlignment : quint8
@@ -57,6 +58,13 @@ public:
         saNone
     };
     Q_ENUM(TSwitchAmong)
+    enum TEditCharCase : quint8
+    {
+        ecNormal,
+        ecUpperCase,
+        ecLowerCase
+    };
+    Q_ENUM(TEditCharCase)
 
     explicit TkdEdit(QWidget* parent = nullptr);
 
@@ -87,6 +95,10 @@ public:
     // a five-character period field) is kept whole, where Qt's own limit would cut it.
     int MaxLength() const { return FMaxLength; }
     void setMaxLength(int value) { FMaxLength = qMax(0, value); }
+    // Every text the field takes, typed, pasted or set by the program, turns to this
+    // case letter by letter, so that its length never changes.
+    TEditCharCase CharCase() const { return FCharCase; }
+    void setCharCase(TEditCharCase value);
 
     // Inserts text at the caret as paste does: only what typing could have brought in.
     void insertFiltered(const QString& text);
@@ -132,6 +144,7 @@ private:
 
     int room() const;
     int FMaxLength = 0;
+    TEditCharCase FCharCase = ecNormal;
     bool m_edited = false;
     ui::FocusEntry m_focus { [this] { setColor(SavedColor); } };
     // The colour before entry, put back on exit. The original kept one for all controls

@@ -1,4 +1,5 @@
 #include "app/data/Konfigurace.h"
+#include "app/data/ObrazkyNastroju.h"
 #include "app/data/UBublina.h"
 #include "app/data/Udm.h"
 
@@ -21,6 +22,7 @@ Tdm::Tdm(QObject* parent)
     registerDataResources();
     QImageReader reader(QStringLiteral(":/data/zahlavi.jpg"), "jpg");
     zahlavi = QPixmap::fromImageReader(&reader);
+    ImageList1 = obrazky_nastroju();
     IBCDatabase1.beforeConnect = [this] { IBCDatabase1BeforeConnect(); };
     FormCreate();
 }

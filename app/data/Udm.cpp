@@ -21,3 +21,4 @@ const QString rsKopirovani = QStringLiteral("Kopírujeme existující záznam do
 const QString rsOprava = QStringLiteral("Opravujeme existující záznam");
 const QString rsPridani = QStringLiteral("Přidáváme nový záznam");
 const QString rsSmazatZaznam = QStringLiteral("Smazat záznam?");
+const QString rsSmazaniZaznamu = QStringLiteral("Smazání záznamu.");

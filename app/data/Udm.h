@@ -28,6 +28,7 @@ extern const QString rsKopirovani;
 extern const QString rsOprava;
 extern const QString rsPridani;
 extern const QString rsSmazatZaznam;
+extern const QString rsSmazaniZaznamu; // the caption of every delete question
 
 #include "app/data/SqlKatalog.h"
 #include "platform/fb/Connection.h"
@@ -51,6 +52,7 @@ public:
     fb::Query IBCQuery1; // look-ups
     fb::Query qSQL;      // writes
     QPixmap zahlavi;     // the header banner every window with a header shows
+    QList<QPixmap> ImageList1; // the toolbar images of the list windows (ObrazkyNastroju.h)
 
     // Opens the connection anew from the six connection settings; the busy window is shown
     // before connecting and stays up: hiding it is the caller's step, also on failure.

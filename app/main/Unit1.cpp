@@ -10,6 +10,8 @@
 #include "app/main/ZmenaHesla.h"
 #include "app/records/URezVoz.h"
 #include "app/records/Unit2.h"
+#include "app/records/UUziv.h"
+#include "app/records/UVozy.h"
 #include "platform/formats/BgrColor.h"
 #include "platform/formats/FormatSettings.h"
 #include "platform/ui/ActionButton.h"
@@ -251,8 +253,11 @@ void TForm1::acRezervaceVozidelExecute()
 
 void TForm1::acVozyExecute()
 {
-    if (ma_opravneni(povolene_akce().acVozy))
-        ui::showMessage(rsNeniKDispozici);
+    if (!ma_opravneni(povolene_akce().acVozy))
+        return;
+    if (!FVozy)
+        FVozy = new TFVozy;
+    FVozy->exec();
 }
 
 void TForm1::acPlanKalExecute()
@@ -272,8 +277,11 @@ void TForm1::acDekurzExecute()
 
 void TForm1::acUzivateleExecute()
 {
-    if (ma_opravneni(povolene_akce().acUzivatele))
-        ui::showMessage(rsNeniKDispozici);
+    if (!ma_opravneni(povolene_akce().acUzivatele))
+        return;
+    if (!FUziv)
+        FUziv = new TFUziv;
+    FUziv->exec();
 }
 
 void TForm1::acNastaveniExecute()

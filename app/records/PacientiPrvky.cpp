@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-const QString rsSmazaniZaznamu = QStringLiteral("Smazání záznamu.");
 
 QAction* akce_okna(
     QWidget* okno, const char* jmeno, const QString& text, const QKeySequence& klavesa, std::function<void()> obsluha)

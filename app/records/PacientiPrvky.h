@@ -71,8 +71,6 @@ TkdEdit* vstup(QWidget* parent, const char* jmeno, TkdEdit::TEditType druh, int 
 // A label at a place.
 QLabel* popisek(QWidget* parent, const QString& text, int x, int y);
 
-// The caption of the delete questions.
-extern const QString rsSmazaniZaznamu;
 
 // Shows the dialog until what it holds is written or it is cancelled (-1). A write that
 // failed has been rolled back and shown in the error box; the dialog then opens again

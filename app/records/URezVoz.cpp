@@ -40,8 +40,6 @@ constexpr int vyskaOkna = 636;
 constexpr int prvniRok = 2009;
 constexpr int posledniRok = 2050;
 
-const QString rsSmazaniZaznamu = QStringLiteral("Smazání záznamu.");
-
 // The window's own statements: only the columns it shows, never a password.
 const QStringList sql_vozy { QStringLiteral("SELECT Id, Typ, Barva FROM Vozy ORDER BY Typ") };
 const QStringList sql_uzivatele { QStringLiteral("SELECT Id, CeleJmeno, Cislo, Prava FROM Uziv") };
