@@ -8,6 +8,7 @@
 #include "app/main/UNast.h"
 #include "app/main/UZmeny.h"
 #include "app/main/ZmenaHesla.h"
+#include "app/records/UNepr.h"
 #include "platform/formats/BgrColor.h"
 #include "platform/formats/FormatSettings.h"
 #include "platform/ui/ActionButton.h"
@@ -252,8 +253,11 @@ void TForm1::acVozyExecute()
 
 void TForm1::acPlanKalExecute()
 {
-    if (ma_opravneni(povolene_akce().acPlanKal))
-        ui::showMessage(rsNeniKDispozici);
+    if (!ma_opravneni(povolene_akce().acPlanKal))
+        return;
+    if (!FNepr)
+        FNepr = new TFNepr;
+    FNepr->exec();
 }
 
 void TForm1::acDekurzExecute()
