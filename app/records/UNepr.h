@@ -1,11 +1,9 @@
 #pragma once
 
 #include "app/data/SqlBeh.h"
+#include "app/records/NeprKalendar.h"
 
-#include <QDate>
 #include <QDialog>
-#include <QHash>
-#include <QList>
 #include <QString>
 #include <functional>
 
@@ -23,33 +21,6 @@ namespace ui {
 class DbCtrlGrid;
 class DbGrid;
 }
-
-// What the day strings need of one absence.
-struct NeprTermin
-{
-    QString Id_uziv;
-    QDate DatumOd;
-    QDate DatumDo;
-};
-
-// 31 characters "0": a user without an absence in the month.
-QString prazdne_dny();
-
-// The day strings of one month, keyed by the user's id, built in one pass over the month's
-// absences. Character d (1 to 31) is "1" when the user is absent on day d. A start outside
-// the month counts as its first day, an end outside it as its last; an end before the start
-// marks nothing; days past the month's end stay "0". Users without an absence have no key.
-QHash<QString, QString> sestav_dny(const QList<NeprTermin>& Terminy, int Rok, int Mesic);
-
-// The stored time text "from-to"; an empty from-time becomes "0:00" and an empty to-time
-// "23:59", written back into the two texts as well.
-QString sloz_cas(QString& CasOd, QString& CasDo);
-// The stored time text split at its first "-"; without one, all of it is the to-time.
-void rozdel_cas(const QString& Cas, QString& CasOd, QString& CasDo);
-
-// Whether the logged-in user may add, edit and delete absences on a calendar row: rights 3
-// and 4 on every row, rights 2 only on the own row, other rights never.
-bool smi_menit_nepritomnost(quint16 Prava, bool VlastniRadek);
 
 // The planning calendar: one month of every user as a row of 31 day cells, and below it
 // the selected user's absences of that month, which it adds, edits and deletes.
