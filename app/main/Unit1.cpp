@@ -12,6 +12,7 @@
 #include "app/records/Unit2.h"
 #include "app/records/UUziv.h"
 #include "app/records/UVozy.h"
+#include "app/records/UNepr.h"
 #include "platform/formats/BgrColor.h"
 #include "platform/formats/FormatSettings.h"
 #include "platform/ui/ActionButton.h"
@@ -33,7 +34,6 @@ TForm1* Form1 = nullptr;
 namespace {
 
 const QString rsNespravneHodnoty = QStringLiteral("Nesprávné připojovací hodnoty. Aplikace bude ukončena.");
-const QString rsNeniKDispozici = QStringLiteral("Tato funkce není v této verzi programu k dispozici.");
 
 // A quiet decoration beside the buttons: a calendar page and the care cross.
 QPixmap dekorace()
@@ -262,8 +262,11 @@ void TForm1::acVozyExecute()
 
 void TForm1::acPlanKalExecute()
 {
-    if (ma_opravneni(povolene_akce().acPlanKal))
-        ui::showMessage(rsNeniKDispozici);
+    if (!ma_opravneni(povolene_akce().acPlanKal))
+        return;
+    if (!FNepr)
+        FNepr = new TFNepr;
+    FNepr->exec();
 }
 
 void TForm1::acDekurzExecute()

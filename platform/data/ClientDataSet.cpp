@@ -139,10 +139,13 @@ void ClientDataSet::post()
     if (!active() || m_state == State::Browse)
         return;
     int row = m_editRow;
+    // Moving an edited row whose key stayed the same would put it behind its equals, and
+    // a loop that edits every row in turn ("edit, post, next") would then skip one.
+    const bool keepPlace = m_state == State::Edit && !m_indexField.isEmpty() && sameIndexKey(m_rows.at(row), m_saved);
     m_state = State::Browse;
     m_editRow = -1;
     m_saved.clear();
-    if (!m_indexField.isEmpty()) {
+    if (!m_indexField.isEmpty() && !keepPlace) {
         const QVariantList values = m_rows.takeAt(row);
         row = sortedPosition(values);
         m_rows.insert(row, values);
@@ -195,6 +198,12 @@ bool ClientDataSet::rowBefore(const QVariantList& a, const QVariantList& b, int 
     if (x.typeId() == QMetaType::QString && y.typeId() == QMetaType::QString)
         return czechOrder().compare(x.toString(), y.toString()) < 0;
     return QVariant::compare(x, y) == QPartialOrdering::Less;
+}
+
+bool ClientDataSet::sameIndexKey(const QVariantList& a, const QVariantList& b) const
+{
+    const int field = fieldIndex(m_indexField);
+    return !rowBefore(a, b, field) && !rowBefore(b, a, field);
 }
 
 int ClientDataSet::sortedPosition(const QVariantList& row) const

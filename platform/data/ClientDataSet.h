@@ -35,7 +35,8 @@ Filter fieldEquals(const QString& field, const QVariant& value, Qt::CaseSensitiv
 // - A text field holds at most its size in characters; a longer text is cut.
 // - Without an index an inserted row goes in front of the current row, an appended one
 //   to the end; with an index (setIndexFieldNames) a posted row moves to its place in the
-//   index order.
+//   index order, behind the rows with an equal key; an edited row whose key did not
+//   change keeps its place.
 // - A row being inserted or edited stays shown until it is posted, even if the filter
 //   would hide it; moving to another row, locating or switching the filter posts it first.
 // - Deleting makes the following row current (the preceding one at the end).
@@ -104,6 +105,7 @@ private:
     void addRow(bool atEnd);
     void addRows(const QList<QVariantList>& rows, bool atEnd);
     bool rowBefore(const QVariantList& a, const QVariantList& b, int field) const;
+    bool sameIndexKey(const QVariantList& a, const QVariantList& b) const;
     int sortedPosition(const QVariantList& row) const;
     int sortRows(int follow); // returns where the stored row `follow` went
     void refilter();

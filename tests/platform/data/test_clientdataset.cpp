@@ -292,6 +292,64 @@ private Q_SLOTS:
         QCOMPARE(d.value("Duvod").toString(), "Adam");
     }
 
+    // A row posted again keeps its place when its key stayed the same; a changed key goes
+    // behind the rows it now equals.
+    void repostInIndexOrder_data()
+    {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("edited");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("order");
+        const QStringList three { "1::Novák", "2::Novák", "3::Novák" };
+        QTest::newRow("other field, first of equals") << three << "1" << "Pocitadlo" << "5" << "1,2,3";
+        QTest::newRow("other field, middle of equals") << three << "2" << "Pocitadlo" << "5" << "1,2,3";
+        QTest::newRow("same key written again") << three << "1" << "Duvod" << "Novák" << "1,2,3";
+        QTest::newRow("changed key goes behind its new equals")
+            << QStringList { "1::Adam", "2::Novák", "3::Novák" } << "1" << "Duvod" << "Novák" << "2,3,1";
+        QTest::newRow("changed key leaves its old equals")
+            << three << "1" << "Duvod" << "Adam" << "1,2,3";
+        QTest::newRow("changed key among other equals")
+            << QStringList { "1::Novák", "2::Novák", "3::Zima" } << "1" << "Duvod" << "Zima" << "2,3,1";
+    }
+    void repostInIndexOrder()
+    {
+        QFETCH(QStringList, rows);
+        QFETCH(QString, edited);
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(QString, order);
+        ClientDataSet d(fields());
+        d.setIndexFieldNames("Duvod");
+        d.createDataSet();
+        fill(d, rows);
+        QVERIFY(d.locate("Id", edited));
+        d.edit();
+        d.fieldByName(field).setValue(value);
+        d.post();
+        QCOMPARE(ids(d), order);
+        QCOMPARE(d.value("Id").toString(), edited);
+    }
+
+    // Writing every row in turn ("edit, post, next"), as the calendar writes each user's
+    // day string, reaches every row also where several share a name.
+    void everyRowWrittenInTurn()
+    {
+        ClientDataSet d(fields());
+        d.setIndexFieldNames("Duvod");
+        d.createDataSet();
+        fill(d, { "1::Novák", "2::Adam", "3::Novák", "4::Novák", "5::Zima" });
+        QStringList visited;
+        for (d.first(); !d.eof(); d.next()) {
+            visited << d.value("Id").toString();
+            d.edit();
+            d.fieldByName("Pocitadlo").setValue(visited.size());
+            d.post();
+        }
+        QCOMPARE(visited.join(','), "2,1,3,4,5");
+        QCOMPARE(ids(d, "Pocitadlo"), "1,2,3,4,5");
+    }
+
     // While the display is switched off no view hears of anything; switching it on again
     // reports the final state once.
     void disableControls()
