@@ -212,6 +212,7 @@ void TForm1::acLoginExecute()
     if (!FLogin)
         FLogin = new TFLogin;
     FLogin->exec();
+    PrihlaseniProbehlo = true;
     setWindowTitle(QStringLiteral("přihlášený uživatel: ") + PrihlasenyJmeno);
     nastav_akce();
 }
@@ -275,6 +276,9 @@ void TForm1::acNastaveniExecute()
     if (!FNast)
         FNast = new TFNast;
     FNast->exec();
+    // A save reconnects, and a failed reconnect leaves no connection: the rule for the
+    // settings depends on it.
+    nastav_akce();
 }
 
 void TForm1::acZmenyVProgramuExecute()

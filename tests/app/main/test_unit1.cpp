@@ -75,6 +75,7 @@ class TestUnit1 : public QObject {
         PrihlasenyId.clear();
         PrihlasenyJmeno.clear();
         PrihlasenyPrava = 0;
+        PrihlaseniProbehlo = false;
         for (QString* v : { &DatabasePath, &DatabasePort, &DatabaseName, &DatabaseUser, &DatabasePassword, &DatabaseFirebird })
             v->clear();
         QFile::remove(cesta_konfigurace(m_dir.path()));
@@ -135,26 +136,83 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("loggedIn");
         QTest::addColumn<int>("rights");
+        QTest::addColumn<bool>("loginRan");
+        QTest::addColumn<bool>("connected");
         QTest::addColumn<QString>("actions");
-        QTest::newRow("nobody logged in") << false << 0 << "------N";
-        QTest::newRow("nobody, stale rights 4") << false << 4 << "------N";
-        QTest::newRow("0 blocked") << true << 0 << "-------";
-        QTest::newRow("1 viewing") << true << 1 << "R-K--H-";
-        QTest::newRow("2 own data") << true << 2 << "R-K--H-";
-        QTest::newRow("3 others' data") << true << 3 << "R-K--H-";
-        QTest::newRow("4 administrator") << true << 4 << "RVK-UHN";
-        QTest::newRow("5 physician") << true << 5 << "---D-H-";
-        QTest::newRow("6 nurse") << true << 6 << "---D-H-";
-        QTest::newRow("7 out of range") << true << 7 << "-------";
-        QTest::newRow("65535") << true << 65535 << "-------";
+        // clang-format off
+        QTest::newRow("start, no connection yet") << false << 0 << false << false << "------N";
+        QTest::newRow("start, connected, login not run") << false << 0 << false << true << "------N";
+        QTest::newRow("failed or cancelled login") << false << 0 << true << true << "-------";
+        QTest::newRow("failed login, stale rights 4") << false << 4 << true << true << "-------";
+        QTest::newRow("failed login, connection lost") << false << 0 << true << false << "------N";
+        QTest::newRow("0 blocked") << true << 0 << true << true << "-------";
+        QTest::newRow("1 viewing") << true << 1 << true << true << "R-K--H-";
+        QTest::newRow("2 own data") << true << 2 << true << true << "R-K--H-";
+        QTest::newRow("3 others' data") << true << 3 << true << true << "R-K--H-";
+        QTest::newRow("3, connection lost") << true << 3 << true << false << "R-K--HN";
+        QTest::newRow("4 administrator") << true << 4 << true << true << "RVK-UHN";
+        QTest::newRow("4, connection lost") << true << 4 << true << false << "RVK-UHN";
+        QTest::newRow("5 physician") << true << 5 << true << true << "---D-H-";
+        QTest::newRow("6 nurse") << true << 6 << true << true << "---D-H-";
+        QTest::newRow("7 out of range") << true << 7 << true << true << "-------";
+        QTest::newRow("65535") << true << 65535 << true << true << "-------";
+        // clang-format on
     }
 
     void rights()
     {
         QFETCH(bool, loggedIn);
         QFETCH(int, rights);
+        QFETCH(bool, loginRan);
+        QFETCH(bool, connected);
         QFETCH(QString, actions);
-        QCOMPARE(enabled(povolene_akce(loggedIn, quint16(rights))), actions);
+        QCOMPARE(enabled(povolene_akce(loggedIn, quint16(rights), loginRan, connected)), actions);
+    }
+
+    void failedLoginClosesSettings_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("password"); // empty: Storno
+        QTest::newRow("wrong password") << "1" << "spatne";
+        QTest::newRow("unknown user") << "2" << "Heslo-1";
+        QTest::newRow("cancelled") << "1" << "";
+    }
+
+    // Nobody logged in on an open connection: the settings, the client library among
+    // them, stay closed to whoever is at the keyboard.
+    void failedLoginClosesSettings()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, password);
+        fresh();
+        TestDatabase db(TestDatabase::Mode::Embedded);
+        db::addAdministrator(db.connection, { "1", "Heslo-1", "Správce Systému" });
+        db.connection.close();
+        writeConfig(db.params());
+
+        MessageRecorder messages;
+        ModalDriver driver;
+        driver.then([number, password](QWidget* login) {
+            if (password.isEmpty()) {
+                QVERIFY(QTest::qWaitForWindowActive(login));
+                QTest::keyClick(login, Qt::Key_Escape);
+                return;
+            }
+            logIn(login, number, password);
+        });
+        start();
+        QVERIFY(driver.done());
+        QVERIFY(dm->IBCDatabase1.connected());
+        QCOMPARE(enabled(Form1), QString("-------"));
+        QVERIFY(!Form1->Button5->isEnabled());
+        QVERIFY(Form1->acLogin->isEnabled() && Form1->acKonec->isEnabled() && Form1->acZmenyVProgramu->isEnabled());
+        // The handler refuses too, and opens nothing.
+        messages.clear();
+        ModalDriver none(3000);
+        Form1->acNastaveniExecute();
+        QCOMPARE(messages.texts(), QStringList { rsNemateOpravneni });
+        QCOMPARE(none.timeouts(), 0);
+        dm->IBCDatabase1.close();
     }
 
     void startWithConfiguration()
