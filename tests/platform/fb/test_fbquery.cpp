@@ -4,8 +4,14 @@
 #include "platform/fb/Query.h"
 #include "platform/fb/Transaction.h"
 
+#include <QScopeGuard>
 #include <QTemporaryFile>
 #include <QTest>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 // A table of every kind of value the program stores.
 static const QStringList createTable {
@@ -226,6 +232,35 @@ private Q_SLOTS:
         QVERIFY(!errorOf([&] { wrong.open(); }).isEmpty());
         QCOMPARE(calls, 2);
         QVERIFY(!wrong.connected());
+    }
+
+    // A server that takes the connection and never answers (stopped, not dead) ends the
+    // connect with an error instead of freezing the program for minutes.
+    void silentServerTimesOut()
+    {
+        QCOMPARE(fb::ConnectionParams().connectTimeout, 15);
+        const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        QVERIFY(listener >= 0);
+        auto closeListener = qScopeGuard([&] { ::close(listener); });
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        QVERIFY(::bind(listener, reinterpret_cast<sockaddr*>(&address), length) == 0);
+        QVERIFY(::listen(listener, 8) == 0); // the kernel accepts; nobody ever answers
+        QVERIFY(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) == 0);
+
+        fb::Connection c;
+        c.params.protocol = fb::Protocol::Tcp;
+        c.params.server = "127.0.0.1";
+        c.params.port = QString::number(ntohs(address.sin_port));
+        c.params.database = "/nikde/velsora.fdb";
+        c.params.user = "SYSDBA";
+        c.params.password = "heslo";
+        c.params.connectTimeout = 1;
+        const QString error = errorOf([&] { c.open(); });
+        QVERIFY2(!error.isEmpty(), "the connect did not fail");
+        QVERIFY(!c.connected());
     }
 
     void clientLibrary()
