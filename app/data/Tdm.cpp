@@ -1,9 +1,11 @@
 #include "app/data/Konfigurace.h"
 #include "app/data/UBublina.h"
 #include "app/data/Udm.h"
+#include "platform/ui/TerminationSignals.h"
 
 #include <QApplication>
 #include <QImageReader>
+#include <QScopeGuard>
 
 static void registerDataResources()
 {
@@ -54,6 +56,9 @@ void Tdm::otevri_databazi()
     p.port = DatabasePort;
     p.clientLibrary = DatabaseFirebird;
     p.protocol = fb::isLocalServer(DatabasePath) ? fb::Protocol::Local : fb::Protocol::Tcp;
+    // The client library takes SIGTERM and SIGINT for itself as it connects, a failed
+    // connect included.
+    const auto retake = qScopeGuard([] { ui::retakeTerminationSignals(); });
     IBCDatabase1.open();
 }
 
