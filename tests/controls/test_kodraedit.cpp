@@ -187,6 +187,9 @@ void TestKodraEdit::typing_data()
                                                     << "14.3.2021" << -1;
     QTest::newRow("minus steps a date and time back") << E::etDateTime << false << "5.3.2021 7:30:00" << 0 << "-"
                                                       << "4.3.2021 7:30:00" << -1;
+    // The test runs under Europe/Prague, where 28.3.2021 2:00 to 3:00 does not exist.
+    QTest::newRow("minus onto the summer-time gap") << E::etDateTime << false << "29.3.2021 2:30:00" << 0 << "-"
+                                                    << "28.3.2021 2:30:00" << -1;
     QTest::newRow("minus in a bad date and time: yesterday") << E::etDateTime << false << "99" << 0 << "-"
                                                              << "14.3.2021" << -1;
     QTest::newRow("minus steps a time back an hour") << E::etTime << false << "7:30" << 0 << "-"
@@ -271,6 +274,10 @@ void TestKodraEdit::leaving_data()
                                         << "5.3.2021" << none << false;
     QTest::newRow("date and time: full") << E::etDateTime << march << "5.3.2021 7:30"
                                          << "5.3.2021 7:30:00" << none << false;
+    QTest::newRow("date and time in the summer-time gap") << E::etDateTime << march << "28.3.2021 2:30"
+                                                          << "28.3.2021 2:30:00" << none << false;
+    QTest::newRow("date and time in the hour repeated in autumn") << E::etDateTime << march << "31.10.2021 2:30"
+                                                                  << "31.10.2021 2:30:00" << none << false;
     QTest::newRow("date and time: midnight") << E::etDateTime << march << "5.3.2021 0:00"
                                              << "5.3.2021" << none << false;
     QTest::newRow("date and time: trailing dot") << E::etDateTime << march << "5.3.2021."
@@ -337,6 +344,13 @@ void TestKodraEdit::leaving_data()
                                     << "12,00" << none << false;
     QTest::newRow("currency one decimal") << E::etCurrency << march << "12,5"
                                           << "12,50" << none << false;
+    QTest::newRow("currency at the top of its range") << E::etCurrency << march << "922337203685477,58"
+                                                      << "922337203685477,58" << none << false;
+    QTest::newRow("currency at the bottom of its range") << E::etCurrency << march << "-922337203685477,5808"
+                                                         << "-922337203685477,58" << none << false;
+    QTest::newRow("currency past its range") << E::etCurrency << march << "922337203685477,5808"
+                                             << "922337203685477,5808"
+                                             << QStringList { QStringLiteral("Není platné měna") } << true;
     QTest::newRow("currency lone comma") << E::etCurrency << march << ","
                                          << "," << QStringList { QStringLiteral("Není platné měna") } << true;
     QTest::newRow("string untouched") << E::etString << march << " a "

@@ -3,6 +3,7 @@
 #include "platform/fb/FbError.h"
 #include "platform/fb/Query.h"
 #include "platform/fb/Transaction.h"
+#include "platform/formats/DateTime.h"
 
 #include <QScopeGuard>
 #include <QTemporaryFile>
@@ -115,7 +116,7 @@ private Q_SLOTS:
         f.query.setParam("Id", "V1");
         f.query.setParam("D", "1.3.2021"); // text in d.m.yyyy, as the windows pass dates
         f.query.setParam("T", QTime(7, 30));
-        f.query.setParam("TS", QDateTime(QDate(2020, 12, 31), QTime(23, 59, 59)));
+        f.query.setParam("TS", fmt::makeDateTime(QDate(2020, 12, 31), QTime(23, 59, 59)));
         f.query.setParam("M", 4);
         f.query.setParam("Pevny", "ab");
         f.query.setParam("Dlouhy", longText);
@@ -130,22 +131,29 @@ private Q_SLOTS:
         QCOMPARE(f.query.field("M").toInt(), 4);
         QCOMPARE(f.query.field("D").toDate(), QDate(2021, 3, 1));
         QCOMPARE(f.query.field("T").toTime(), QTime(7, 30));
-        QCOMPARE(f.query.field("TS").toDateTime(), QDateTime(QDate(2020, 12, 31), QTime(23, 59, 59)));
+        QCOMPARE(f.query.field("TS").toDateTime(), fmt::makeDateTime(QDate(2020, 12, 31), QTime(23, 59, 59)));
         QCOMPARE(f.query.field("PEVNY").toString(), QString("ab"));
         QCOMPARE(f.query.field("DLOUHY").toString(), longText);
         f.transaction.commit();
 
-        // A NULL set on purpose, and a date given as a date.
+        // A NULL set on purpose, a date given as a date, and a timestamp the local time
+        // zone skips (the tests run under Europe/Prague), which comes back unmoved.
         f.run({ "DELETE FROM HODNOTY" });
         f.transaction.start();
-        f.query.setSql({ "INSERT INTO HODNOTY (ID, D, TXT) VALUES (:Id, :D, :Txt)" });
+        f.query.setSql({ "INSERT INTO HODNOTY (ID, D, TXT, TS) VALUES (:Id, :D, :Txt, :TS)" });
         f.query.setParam("Id", "V2");
         f.query.setParam("D", QDate(2009, 8, 31));
         f.query.setParam("Txt", QVariant());
+        f.query.setParam("TS", "28.3.2021 2:30");
         f.query.execute();
         f.query.setSql({ "SELECT COUNT(*) AS Pocet FROM HODNOTY WHERE TXT IS NULL AND D = '31.8.2009'" });
         f.query.execute();
         QCOMPARE(f.query.field("Pocet").toInt(), 1);
+        f.query.setSql({ "SELECT TS FROM HODNOTY" });
+        f.query.open();
+        QCOMPARE(f.query.field("TS").toDateTime().time(), QTime(2, 30));
+        QCOMPARE(f.query.field("TS").toDateTime(), fmt::makeDateTime(QDate(2021, 3, 28), QTime(2, 30)));
+        f.query.close();
         f.transaction.commit();
     }
 
