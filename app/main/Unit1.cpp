@@ -158,6 +158,8 @@ void TForm1::FormCreate()
 
 void TForm1::showEvent(QShowEvent* event)
 {
+    if (!m_shown)
+        ui::centerOnScreen(this);
     QWidget::showEvent(event);
     if (m_shown)
         return;

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -347,6 +348,28 @@ private Q_SLOTS:
         QCOMPARE(enabled(Form1), QString("RVK-UHN"));
         QVERIFY(!FBublina->isVisible());
         dm->IBCDatabase1.close();
+    }
+
+    // The main window in the middle of the screen, the settings window in the middle of
+    // the main window.
+    void placement()
+    {
+        fresh();
+        MessageRecorder messages;
+        ModalDriver driver;
+        QPoint settingsCentre;
+        driver.then([&settingsCentre](QWidget* settings) {
+            QVERIFY(QTest::qWaitForWindowExposed(settings));
+            settingsCentre = settings->frameGeometry().center();
+            QTest::keyClick(settings, Qt::Key_Escape);
+        });
+        start();
+        QVERIFY(driver.done());
+        const QPoint screenCentre = Form1->screen()->availableGeometry().center();
+        const QPoint mainCentre = Form1->frameGeometry().center();
+        QVERIFY2((mainCentre - screenCentre).manhattanLength() <= 2, qPrintable(QString("%1,%2").arg(mainCentre.x()).arg(mainCentre.y())));
+        QVERIFY2((settingsCentre - mainCentre).manhattanLength() <= 2,
+            qPrintable(QString("%1,%2").arg(settingsCentre.x()).arg(settingsCentre.y())));
     }
 
     // Pictures of the windows, for looking at them: build/screenshots/*.png.
