@@ -5,6 +5,7 @@
 #include "platform/fb/Transaction.h"
 #include "platform/formats/DateTime.h"
 
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QTemporaryFile>
 #include <QTest>
@@ -273,8 +274,12 @@ private Q_SLOTS:
 
     void clientLibrary()
     {
-        // A missing file falls back to the system's library.
-        QCOMPARE(fb::ClientLibrary::load("/nonexistent/libfbclient.so.2").path(), QString(fb::ClientLibrary::systemLibrary));
+        // A missing file falls back to the system's library, named by its full path.
+        const QString system = fb::ClientLibrary::load("/nonexistent/libfbclient.so.2").path();
+        QVERIFY2(QFileInfo(system).isAbsolute() && QFileInfo(system).isFile(), qPrintable(system));
+        QCOMPARE(QFileInfo(system).fileName(), QString(fb::ClientLibrary::systemLibrary));
+        QCOMPARE(fb::ClientLibrary::load(QString()).path(), system);
+        QCOMPARE(fb::ClientLibrary::load(system).path(), system);
         QTemporaryFile notALibrary;
         QVERIFY(notALibrary.open());
         notALibrary.write("not a library");
