@@ -23,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 namespace {
 
 // The rights-bound actions in a fixed order, as letters for readable tables:
@@ -95,6 +97,18 @@ class TestUnit1 : public QObject {
         zapis_nastaveni_database(m_dir.path());
         DatabasePath.clear();
         DatabaseName.clear();
+    }
+
+    // A fresh start whose Velsora.ini names a new database with administrator 1, password
+    // "Heslo-1".
+    std::unique_ptr<TestDatabase> freshWithAdministrator()
+    {
+        fresh();
+        auto db = std::make_unique<TestDatabase>(TestDatabase::Mode::Embedded);
+        db::addAdministrator(db->connection, { "1", "Heslo-1", "Správce Systému" });
+        db->connection.close();
+        writeConfig(db->params());
+        return db;
     }
 
     // Shows the main window and waits for its start-up flow to end.
@@ -185,11 +199,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, number);
         QFETCH(QString, password);
-        fresh();
-        TestDatabase db(TestDatabase::Mode::Embedded);
-        db::addAdministrator(db.connection, { "1", "Heslo-1", "Správce Systému" });
-        db.connection.close();
-        writeConfig(db.params());
+        const auto db = freshWithAdministrator();
 
         MessageRecorder messages;
         ModalDriver driver;
@@ -218,11 +228,7 @@ private Q_SLOTS:
 
     void startWithConfiguration()
     {
-        fresh();
-        TestDatabase db(TestDatabase::Mode::Embedded);
-        db::addAdministrator(db.connection, { "1", "Heslo-1", "Správce Systému" });
-        db.connection.close();
-        writeConfig(db.params());
+        const auto db = freshWithAdministrator();
 
         MessageRecorder messages;
         ModalDriver driver;
