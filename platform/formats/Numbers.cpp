@@ -297,11 +297,11 @@ bool tryStrToCurrency(const QString& text, Currency& value)
     constexpr qint64 farExponent = 100000;
     qint64 exponent = 0;
     if (e >= 0) {
-        const QString digits = canonical.mid(e + 1);
+        const QString exponentText = canonical.mid(e + 1);
         bool ok = false;
-        exponent = digits.toLongLong(&ok);
+        exponent = exponentText.toLongLong(&ok);
         if (!ok)
-            exponent = digits.startsWith(u'-') ? -farExponent : farExponent;
+            exponent = exponentText.startsWith(u'-') ? -farExponent : farExponent;
         exponent = qBound(-farExponent, exponent, farExponent);
     }
     const qsizetype dot = mantissa.indexOf(u'.');

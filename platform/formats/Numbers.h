@@ -30,7 +30,6 @@ QString floatToStr(double value);
 struct Currency
 {
     qint64 tenThousandths = 0;
-    bool operator==(const Currency&) const = default;
 };
 
 // The texts a float accepts, read as an exact decimal and rounded to four decimals,
