@@ -1,6 +1,7 @@
 #include "controls/kodraEdit.h"
 
 #include "controls/kodraEditRules.h"
+#include "platform/ui/ActivationGuard.h"
 #include "platform/ui/ControlLook.h"
 #include "platform/ui/MessageBoxes.h"
 
@@ -61,6 +62,7 @@ TkdEdit::TkdEdit(QWidget* parent)
     QLineEdit::setAlignment(qtAlignment(FAlignment));
     connect(this, &QLineEdit::textChanged, this, &TkdEdit::onTextChanged);
     connect(this, &QLineEdit::textEdited, this, &TkdEdit::onTextEdited);
+    ui::guardActivations();
 }
 
 // How many characters the user may still bring in, the selection being replaced.
@@ -115,13 +117,13 @@ void TkdEdit::focusOutEvent(QFocusEvent* event)
         return;
     case ui::FocusEntry::Exit::Full:
         setColor(SavedColor);
-        checkOnLeaving();
+        checkOnLeaving(event->reason());
         emit exited();
         return;
     }
 }
 
-void TkdEdit::checkOnLeaving()
+void TkdEdit::checkOnLeaving(Qt::FocusReason reason)
 {
     ui::ExitCheckScope scope(this);
     const kodraEdit::LeaveResult r = kodraEdit::checkOnLeaving(FEditType, text());
@@ -133,6 +135,11 @@ void TkdEdit::checkOnLeaving()
         setText(t);
     if (r.focusBack)
         setFocus(Qt::OtherFocusReason);
+    // The click or shortcut that took the focus away does not act once a message was
+    // shown: the value is wrong, or was corrected where the user has not looked yet
+    // ("Maximální počet minut je 59").
+    if (!r.message.isEmpty())
+        ui::dropActivation(reason);
 }
 
 // ---- keys

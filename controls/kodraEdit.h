@@ -128,7 +128,7 @@ private:
     void stepTime(int hours);
     void onTextChanged();
     void onTextEdited();
-    void checkOnLeaving();
+    void checkOnLeaving(Qt::FocusReason reason);
     void pasteFiltered();
 
     bool FCanChange = true;

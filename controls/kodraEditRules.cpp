@@ -253,7 +253,7 @@ LeaveResult checkOnLeaving(TkdEdit::TEditType kind, const QString& text)
             break;
         case TkdEdit::etCurrency:
             failure = msgCurrency;
-            s.write(fmt::formatFixed(fmt::strToCurr(text), 2));
+            s.write(fmt::formatCurrency(fmt::strToCurrency(text), 2));
             break;
         case TkdEdit::etString:
         case TkdEdit::etBarCode:

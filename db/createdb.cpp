@@ -98,7 +98,9 @@ int main(int argc, char** argv)
                 DatabaseName = connection.params.database;
                 DatabaseUser = connection.params.user;
                 DatabasePassword = connection.params.password;
-                DatabaseFirebird = parser.isSet(client) ? parser.value(client) : dir + QStringLiteral("/libfbclient.so.2");
+                // The library the program will load: the one given when it exists, else
+                // the system's, named by its full path.
+                DatabaseFirebird = fb::ClientLibrary::load(parser.value(client)).path();
                 if (parser.isSet(cipherKey)) {
                     // The program enciphers and reads every password with the key its
                     // configuration names; without it there, nobody could log in.

@@ -27,10 +27,21 @@ if [ ! -e "$build/bin/Velsora.ini" ]; then
 fi
 
 echo
-echo "Přihlášení: číslo $admin, heslo $(cat "$secret" 2>/dev/null || echo '(viz '"$secret"')')"
-echo "Heslo je uloženo v $secret; ostatní ukázkoví uživatelé (101-104, 201-203) mají stejné heslo."
+# The program may have changed the password since: only the one the database was made
+# with is known here.
+echo "Přihlášení: číslo $admin. Heslo, se kterým byla ukázková databáze vytvořena:" \
+    "$(cat "$secret" 2>/dev/null || echo '(viz '"$secret"')')"
+echo "Je uloženo v $secret; stejné heslo dostali i ostatní ukázkoví uživatelé (101-104, 201-203)."
+echo "Kdo heslo v programu změnil, přihlásí se novým heslem."
 echo
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "Program potřebuje grafické prostředí (proměnná DISPLAY není nastavena)." >&2
+fi
+# Without a runtime folder (root's shell has none) Qt greets the user with a warning;
+# a private one beside the build does instead.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    export XDG_RUNTIME_DIR=$build/runtime
+    install -d -m 0700 "$XDG_RUNTIME_DIR"
+    chmod 0700 "$XDG_RUNTIME_DIR"
 fi
 exec "$build/bin/velsora"

@@ -5,23 +5,26 @@
 
 const QString rsNemateOpravneni = QStringLiteral("K této funkci nemáte oprávnění.");
 
-PovoleneAkce povolene_akce(bool prihlasen, quint16 prava)
+bool PrihlaseniProbehlo = false;
+
+PovoleneAkce povolene_akce(bool prihlasen, quint16 prava, bool prihlaseni_probehlo, bool pripojeno)
 {
     PovoleneAkce a;
-    if (!prihlasen) {
-        a.acNastaveni = true;
-        return a;
+    if (prihlasen) {
+        a.acPlanKal = a.acRezervaceVozidel = prava >= 1 && prava <= 4;
+        a.acUzivatele = a.acVozy = a.acNastaveni = prava == 4;
+        a.acZmenitHeslo = prava >= 1 && prava <= 6;
+        a.acDekurz = prava == 5 || prava == 6;
     }
-    a.acPlanKal = a.acRezervaceVozidel = prava >= 1 && prava <= 4;
-    a.acUzivatele = a.acVozy = a.acNastaveni = prava == 4;
-    a.acZmenitHeslo = prava >= 1 && prava <= 6;
-    a.acDekurz = prava == 5 || prava == 6;
+    if (!prihlaseni_probehlo || !pripojeno)
+        a.acNastaveni = true;
     return a;
 }
 
 PovoleneAkce povolene_akce()
 {
-    return povolene_akce(je_prihlasen(), PrihlasenyPrava);
+    const bool pripojeno = dm && dm->IBCDatabase1.connected();
+    return povolene_akce(je_prihlasen(), PrihlasenyPrava, PrihlaseniProbehlo, pripojeno);
 }
 
 bool je_prihlasen()

@@ -17,12 +17,17 @@ struct PovoleneAkce {
     bool operator==(const PovoleneAkce&) const = default;
 };
 
-// Until somebody has logged in with the right password, only the connection settings
-// are open (so that wrong settings can be corrected); afterwards the rights level decides.
-PovoleneAkce povolene_akce(bool prihlasen, quint16 prava);
+// The rights level of a user logged in with the right password decides. The connection
+// settings are open to rights 4, and besides to anybody until the first login has run
+// (the start-up paths where wrong settings must be corrected) and whenever no connection
+// is open; a failed or cancelled login with nobody logged in leaves them closed.
+PovoleneAkce povolene_akce(bool prihlasen, quint16 prava, bool prihlaseni_probehlo = true, bool pripojeno = true);
 
-// The same for the user of the Udm variables.
+// The same for the user of the Udm variables and the data module's connection.
 PovoleneAkce povolene_akce();
+
+// Set once the login window has been closed for the first time, whatever its outcome.
+extern bool PrihlaseniProbehlo;
 
 // True after a login whose password matched.
 bool je_prihlasen();

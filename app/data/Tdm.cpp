@@ -2,9 +2,11 @@
 #include "app/data/ObrazkyNastroju.h"
 #include "app/data/UBublina.h"
 #include "app/data/Udm.h"
+#include "platform/ui/TerminationSignals.h"
 
 #include <QApplication>
 #include <QImageReader>
+#include <QScopeGuard>
 
 static void registerDataResources()
 {
@@ -56,6 +58,9 @@ void Tdm::otevri_databazi()
     p.port = DatabasePort;
     p.clientLibrary = DatabaseFirebird;
     p.protocol = fb::isLocalServer(DatabasePath) ? fb::Protocol::Local : fb::Protocol::Tcp;
+    // The client library takes SIGTERM and SIGINT for itself as it connects, a failed
+    // connect included.
+    const auto retake = qScopeGuard([] { ui::retakeTerminationSignals(); });
     IBCDatabase1.open();
 }
 

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
+#include <QHideEvent>
 #include <QShowEvent>
 #include <optional>
 
@@ -185,6 +186,14 @@ void TFLogin::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!event->spontaneous())
         FormShow();
+}
+
+void TFLogin::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    // The window is kept for the next login: the password must not wait in it.
+    if (!event->spontaneous())
+        scHeslo->clear();
 }
 
 void TFLogin::FormShow()

@@ -10,9 +10,9 @@
 #include "platform/ui/ActionButton.h"
 #include "platform/ui/ControlFocus.h"
 #include "platform/ui/MessageBoxes.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
@@ -148,12 +148,8 @@ void TFNast::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    // Owned by the application, yet centred on the window that opened it.
-    if (!parentWidget()) {
-        const QWidget* opener = QApplication::activeWindow();
-        if (opener && opener != this)
-            move(opener->frameGeometry().center() - rect().center());
-    }
+    // Owned by the application, yet centred on the main window.
+    ui::centerOnMainWindow(this);
     FormShow();
 }
 

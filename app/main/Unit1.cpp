@@ -162,6 +162,8 @@ void TForm1::FormCreate()
 
 void TForm1::showEvent(QShowEvent* event)
 {
+    if (!m_shown)
+        ui::centerOnScreen(this);
     QWidget::showEvent(event);
     if (m_shown)
         return;
@@ -216,6 +218,7 @@ void TForm1::acLoginExecute()
     if (!FLogin)
         FLogin = new TFLogin;
     FLogin->exec();
+    PrihlaseniProbehlo = true;
     setWindowTitle(QStringLiteral("přihlášený uživatel: ") + PrihlasenyJmeno);
     nastav_akce();
 }
@@ -294,6 +297,9 @@ void TForm1::acNastaveniExecute()
     if (!FNast)
         FNast = new TFNast;
     FNast->exec();
+    // A save reconnects, and a failed reconnect leaves no connection: the rule for the
+    // settings depends on it.
+    nastav_akce();
 }
 
 void TForm1::acZmenyVProgramuExecute()

@@ -5,6 +5,7 @@
 #include "platform/fb/ClientLibrary.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBoxes.h"
+#include "platform/ui/TerminationSignals.h"
 
 int main(int argc, char** argv)
 {
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     app.setApplicationName(QStringLiteral("Velsora"));
     app.loadCzechTranslations();
     ui::setApplicationTitle(QStringLiteral("IS Velsora"));
+    ui::endOnTerminationSignals();
 
     // The main window first, so that it is the main window; its creation must not need
     // the data module.
@@ -21,7 +23,7 @@ int main(int argc, char** argv)
     const int rc = app.exec();
 
     delete Form1;
-    delete dm; // closes the connection, rolling back what was left open
+    delete dm; // closes the connection, rolling back what was left open (after a signal too)
     fb::ClientLibrary::shutdownAll();
     return rc;
 }

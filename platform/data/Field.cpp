@@ -71,8 +71,11 @@ QVariant toTime(const FieldDef& def, const QVariant& value)
 QVariant toDateTime(const FieldDef& def, const QVariant& value)
 {
     switch (value.typeId()) {
-    case QMetaType::QDateTime:
-        return value;
+    case QMetaType::QDateTime: {
+        // A value made with a time zone is taken by its wall clock, as every other is held.
+        const QDateTime dt = value.toDateTime();
+        return dt.timeSpec() == Qt::UTC || !dt.isValid() ? value : QVariant(fmt::makeDateTime(dt.date(), dt.time()));
+    }
     case QMetaType::QDate:
         return fmt::makeDateTime(value.toDate(), QTime(0, 0));
     case QMetaType::QTime:

@@ -2,6 +2,7 @@
 
 #include "platform/fb/FbStatus.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <dlfcn.h>
 #include <map>
@@ -23,6 +24,16 @@ QString dlErrorText()
 {
     const char* e = dlerror();
     return e ? QString::fromLocal8Bit(e) : QString();
+}
+
+// The file the dynamic loader took the library from: for the system's library, the path
+// it found through its search, not the bare name.
+QString loadedFrom(const void* symbol, const QString& fallback)
+{
+    Dl_info info {};
+    if (dladdr(symbol, &info) == 0 || !info.dli_fname || !*info.dli_fname)
+        return fallback;
+    return QFileInfo(QFile::decodeName(info.dli_fname)).absoluteFilePath();
 }
 
 } // namespace
@@ -69,7 +80,7 @@ ClientLibrary& ClientLibrary::load(const QString& path)
     }
 
     std::unique_ptr<ClientLibrary> lib(new ClientLibrary);
-    lib->m_path = file;
+    lib->m_path = loadedFrom(reinterpret_cast<const void*>(entry), file);
     lib->m_master = entry();
     lib->m_provider = lib->m_master->getDispatcher();
     lib->m_util = lib->m_master->getUtilInterface();

@@ -28,6 +28,7 @@ public:
     Firebird::IMaster* master() const { return m_master; }
     Firebird::IProvider* provider() const { return m_provider; }
     Firebird::IUtil* util() const { return m_util; }
+    // The file loaded, as a full path (the system's library too).
     QString path() const { return m_path; }
 
 private:

@@ -63,6 +63,8 @@ void Connection::attach(bool create)
     if (!password.isEmpty())
         dpb->insertString(&status, isc_dpb_password, password.constData());
     dpb->insertString(&status, isc_dpb_lc_ctype, "UTF8");
+    if (params.connectTimeout > 0)
+        dpb->insertInt(&status, isc_dpb_connect_timeout, params.connectTimeout);
     if (create) {
         dpb->insertString(&status, isc_dpb_set_db_charset, "UTF8");
         dpb->insertInt(&status, isc_dpb_sql_dialect, 3);

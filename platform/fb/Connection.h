@@ -24,6 +24,10 @@ struct ConnectionParams {
     QString password;
     QString clientLibrary; // path of libfbclient; empty or missing file: the system's
     Protocol protocol = Protocol::Tcp;
+    // Seconds a server may take to answer a connect before it fails. Firebird's own default
+    // of three minutes, several times over, froze the program with a server that had
+    // stopped without closing its port.
+    int connectTimeout = 15;
 };
 
 // The attachment string Firebird understands for the given parameters.

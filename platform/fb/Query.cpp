@@ -4,6 +4,7 @@
 #include "platform/fb/FbStatus.h"
 #include "platform/fb/SqlParameters.h"
 #include "platform/fb/Transaction.h"
+#include "platform/formats/DateTime.h"
 
 #include <QDateTime>
 #include <algorithm>
@@ -701,7 +702,7 @@ QVariant Query::value(int index) const
     case SQL_TIMESTAMP: {
         ISC_TIMESTAMP v;
         read(v);
-        return QDateTime(d->decodeDate(v.timestamp_date), d->decodeTime(v.timestamp_time));
+        return fmt::makeDateTime(d->decodeDate(v.timestamp_date), d->decodeTime(v.timestamp_time));
     }
     case SQL_BLOB: {
         ISC_QUAD id;

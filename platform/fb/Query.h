@@ -15,8 +15,9 @@ class Transaction;
 //
 // Values: QString (text; also for dates in "d.m.yyyy" form, which Firebird converts),
 // int / qint64, double, bool, QDate, QTime, QDateTime; a null QVariant is SQL NULL.
-// A parameter that was never set is NULL. Fields come back as the same kinds; text
-// blobs come back as QString.
+// A parameter that was never set is NULL; a QDateTime goes by its date() and time().
+// Fields come back as the same kinds, a timestamp as a value without a time zone
+// (fmt::makeDateTime); text blobs come back as QString.
 class Query {
 public:
     Query(Connection* connection = nullptr, Transaction* transaction = nullptr);

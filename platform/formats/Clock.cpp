@@ -1,5 +1,7 @@
 #include "platform/formats/Clock.h"
 
+#include "platform/formats/DateTime.h"
+
 namespace fmt {
 
 namespace {
@@ -14,12 +16,15 @@ QDateTime& fixedMoment()
 
 QDateTime Clock::now()
 {
-    return fixedMoment().isValid() ? fixedMoment() : QDateTime::currentDateTime();
+    if (fixedMoment().isValid())
+        return fixedMoment();
+    const QDateTime local = QDateTime::currentDateTime();
+    return makeDateTime(local.date(), local.time());
 }
 
 void Clock::setNow(const QDateTime& moment)
 {
-    fixedMoment() = moment;
+    fixedMoment() = moment.isValid() ? makeDateTime(moment.date(), moment.time()) : QDateTime();
 }
 
 void Clock::reset()

@@ -6,8 +6,10 @@
 
 namespace fmt {
 
-// Today's date and the current time as every conversion and input control sees them.
-// Tests stop the clock at a moment of their choice.
+// Today's date and the current time as every conversion and input control sees them:
+// the workstation's wall clock, as a value without a time zone like every other date
+// and time of the program (fmt::makeDateTime). Tests stop the clock at a moment of their
+// choice.
 class Clock
 {
 public:

@@ -481,10 +481,7 @@ QTime encodeTime(int hour, int minute, int second, int msec)
 
 QDateTime makeDateTime(const QDate& date, const QTime& time)
 {
-    QDateTime dt(date, time);
-    if (!dt.isValid() && date.isValid() && time.isValid())
-        dt = QDateTime(date, time.addSecs(3600));
-    return dt;
+    return QDateTime(date, time, Qt::UTC);
 }
 
 } // namespace fmt

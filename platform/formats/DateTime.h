@@ -48,9 +48,10 @@ inline QDate dayZero()
     return QDate(1899, 12, 30);
 }
 
-// A local date and time. A wall-clock time that the change to summer time skips
-// (2:30 on that night) becomes the same time an hour later, since Qt holds no such
-// local moment.
+// A date and time as typed or stored: a wall-clock value that no time zone's rules move
+// (2:30 on the night of the change to summer time stays 2:30). It is held as UTC, which
+// has no such changes; every date and time value of the program is made here, so that
+// they compare with each other.
 QDateTime makeDateTime(const QDate& date, const QTime& time);
 
 } // namespace fmt

@@ -283,15 +283,106 @@ QString floatToStr(double value)
     return value < 0 ? u'-' + out : out;
 }
 
+bool tryStrToCurrency(const QString& text, Currency& value)
+{
+    QString canonical; // sign, digits, ".", digits, "e", exponent: checked already
+    if (!canonicalFloat(text, canonical))
+        return false;
+    const bool negative = canonical.startsWith(u'-');
+    if (canonical.startsWith(u'-') || canonical.startsWith(u'+'))
+        canonical.remove(0, 1);
+    const qsizetype e = canonical.indexOf(u'e');
+    const QString mantissa = e < 0 ? canonical : canonical.left(e);
+    // Exponents beyond any amount are cut to a size that still says "too large" or "zero".
+    constexpr qint64 farExponent = 100000;
+    qint64 exponent = 0;
+    if (e >= 0) {
+        const QString exponentText = canonical.mid(e + 1);
+        bool ok = false;
+        exponent = exponentText.toLongLong(&ok);
+        if (!ok)
+            exponent = exponentText.startsWith(u'-') ? -farExponent : farExponent;
+        exponent = qBound(-farExponent, exponent, farExponent);
+    }
+    const qsizetype dot = mantissa.indexOf(u'.');
+    QString digits = mantissa;
+    qint64 decimals = 0;
+    if (dot >= 0) {
+        digits.remove(dot, 1);
+        decimals = mantissa.size() - dot - 1;
+    }
+    // The amount in ten-thousandths is digits * 10^shift.
+    const qint64 shift = exponent - decimals + 4;
+    const qsizetype whole = digits.size() + qsizetype(qBound(qint64(-digits.size()), shift, qint64(0)));
+    bool roundUp = false;
+    if (shift < 0 && -shift <= digits.size())
+        roundUp = digits[whole].unicode() >= u'5';
+    const quint64 limit = negative ? 9223372036854775808ull : 9223372036854775807ull;
+    quint64 magnitude = 0;
+    const auto append = [&](int digit) {
+        if (magnitude > (limit - quint64(digit)) / 10)
+            return false;
+        magnitude = magnitude * 10 + quint64(digit);
+        return true;
+    };
+    for (qsizetype i = 0; i < whole; ++i) {
+        if (!append(digits[i].unicode() - u'0'))
+            return false;
+    }
+    for (qint64 i = 0; i < shift; ++i) {
+        if (magnitude == 0)
+            break;
+        if (!append(0))
+            return false;
+    }
+    if (roundUp) {
+        if (magnitude == limit)
+            return false;
+        ++magnitude;
+    }
+    value.tenThousandths = negative ? qint64(0ull - magnitude) : qint64(magnitude);
+    return true;
+}
+
+Currency strToCurrency(const QString& text)
+{
+    Currency value;
+    if (!tryStrToCurrency(text, value))
+        invalidFloat(text);
+    return value;
+}
+
+QString formatCurrency(Currency value, int decimals)
+{
+    const bool negative = value.tenThousandths < 0;
+    quint64 magnitude = negative ? 0ull - quint64(value.tenThousandths) : quint64(value.tenThousandths);
+    const int kept = qBound(0, decimals, 4);
+    quint64 unit = 1;
+    for (int i = kept; i < 4; ++i)
+        unit *= 10;
+    const quint64 rest = magnitude % unit;
+    magnitude /= unit;
+    if (rest * 2 >= unit && unit > 1)
+        ++magnitude;
+    quint64 scale = 1;
+    for (int i = 0; i < kept; ++i)
+        scale *= 10;
+    QString out = QString::number(magnitude / scale);
+    if (decimals > 0) {
+        out += formatSettings().decimalSeparator;
+        if (kept > 0)
+            out += QString::number(magnitude % scale).rightJustified(kept, u'0');
+        out += QString(decimals - kept, u'0');
+    }
+    return negative && magnitude != 0 ? u'-' + out : out;
+}
+
 bool tryStrToCurr(const QString& text, double& value)
 {
-    double v = 0;
-    if (!tryStrToFloat(text, v))
+    Currency c;
+    if (!tryStrToCurrency(text, c))
         return false;
-    const double scaled = std::round(v * 10000.0);
-    if (std::fabs(scaled) > 9223372036854775807.0)
-        return false;
-    value = scaled / 10000.0;
+    value = double(c.tenThousandths) / 10000.0;
     return true;
 }
 

@@ -24,8 +24,23 @@ bool tryStrToFloat(const QString& text, double& value);
 // Up to 15 significant digits; scientific form below 0,00001 or past 15 integer digits.
 QString floatToStr(double value);
 
-// A currency amount: read like a float, rounded to four decimals, within the range of
-// the platform's currency type (about 9.2E14).
+// A currency amount as the platform's currency type holds it: a whole number of
+// ten-thousandths in 64 bits, from -922337203685477,5808 to 922337203685477,5807. Kept
+// out of binary floating point, which loses the last digits of large amounts.
+struct Currency
+{
+    qint64 tenThousandths = 0;
+};
+
+// The texts a float accepts, read as an exact decimal and rounded to four decimals,
+// halves away from zero; beyond the range it is no currency amount.
+Currency strToCurrency(const QString& text);
+bool tryStrToCurrency(const QString& text, Currency& value);
+// Fixed-point text with the given number of decimals ("%.2f"), halves away from zero,
+// no thousands separators.
+QString formatCurrency(Currency value, int decimals);
+
+// The same amount as a double, for callers that only need its size.
 double strToCurr(const QString& text);
 bool tryStrToCurr(const QString& text, double& value);
 

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ini {
 
@@ -74,6 +76,21 @@ void checkEntry(const QString& section, const QString& key, const QString& value
         throw Error(QStringLiteral("The value of %1 cannot contain a line break").arg(k));
 }
 
+// The new file is made by whoever saves; the file it replaces keeps its owner and group
+// (root saving an administrator's file must not take it over). A file whose owner cannot
+// be kept is not replaced.
+bool keepOwner(int handle, const QFileInfo& old)
+{
+    struct stat st {};
+    if (handle < 0 || ::fstat(handle, &st) != 0)
+        return false;
+    const uid_t owner = old.ownerId();
+    const gid_t group = old.groupId();
+    if (st.st_uid == owner && st.st_gid == group)
+        return true;
+    return ::fchown(handle, owner, group) == 0;
+}
+
 } // namespace
 
 IniFile::IniFile(const QString& fileName)
@@ -94,17 +111,34 @@ void IniFile::load()
         m_bom = true;
         data.remove(0, utf8Bom.size());
     }
-    if (data.contains("\r\n"))
-        m_lineEnd = "\r\n";
     if (data.isEmpty())
         return;
-    if (data.endsWith('\n'))
+    const bool lastEnded = data.endsWith('\n');
+    if (lastEnded)
         data.chop(1);
     m_lines = data.split('\n');
+    qsizetype crlf = 0;
     for (QByteArray& line : m_lines) {
-        if (line.endsWith('\r'))
+        const bool cr = line.endsWith('\r');
+        if (cr)
             line.chop(1);
+        m_ends.append(cr ? QByteArray("\r\n") : QByteArray("\n"));
+        crlf += cr ? 1 : 0;
     }
+    // A file that mixes them keeps each line's own; the lines added take the one most
+    // lines have (the first line's on a tie).
+    const qsizetype ended = lastEnded || m_ends.last() == "\r\n" ? m_lines.size() : m_lines.size() - 1;
+    if (crlf * 2 > ended || (crlf * 2 == ended && ended > 0 && m_ends.first() == "\r\n"))
+        m_lineEnd = "\r\n";
+    // The last line gets a line end once the file is saved.
+    if (!lastEnded && m_ends.last() == "\n")
+        m_ends.last() = m_lineEnd;
+}
+
+void IniFile::insertLine(qsizetype at, const QByteArray& line)
+{
+    m_lines.insert(at, line);
+    m_ends.insert(at, m_lineEnd);
 }
 
 IniFile::Place IniFile::find(const QString& section, const QString& key) const
@@ -150,20 +184,20 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     }
     const QByteArray line = (key.trimmed() + QLatin1Char('=') + value).toUtf8();
     if (p.sectionLine >= 0) {
-        m_lines.insert(p.lastKeyLine + 1, line);
+        insertLine(p.lastKeyLine + 1, line);
         return;
     }
     if (!m_lines.isEmpty() && !m_lines.last().trimmed().isEmpty())
-        m_lines.append(QByteArray());
-    m_lines.append(QByteArray("[") + section.trimmed().toUtf8() + "]");
-    m_lines.append(line);
+        insertLine(m_lines.size(), QByteArray());
+    insertLine(m_lines.size(), QByteArray("[") + section.trimmed().toUtf8() + "]");
+    insertLine(m_lines.size(), line);
 }
 
 QByteArray IniFile::contents() const
 {
     QByteArray out = m_bom ? utf8Bom : QByteArray();
-    for (const QByteArray& line : m_lines)
-        out += line + m_lineEnd;
+    for (qsizetype i = 0; i < m_lines.size(); ++i)
+        out += m_lines[i] + m_ends[i];
     return out;
 }
 
@@ -176,13 +210,18 @@ void IniFile::save() const
     const QFileInfo info(m_fileName);
     if (info.exists() && (!info.isFile() || !info.isWritable() || !info.permission(QFile::WriteOwner)))
         fail();
+    // Unbuffered, so that a full disk fails the write itself: a buffered write reports
+    // success, and the final flush that fails is not seen by commit(), which would then
+    // replace the file with an empty or cut one.
     QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         fail();
     if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         fail();
+    if (info.exists() && !keepOwner(file.handle(), info))
+        fail();
     const QByteArray data = contents();
-    if (file.write(data) != data.size())
+    if (file.write(data) != data.size() || !file.flush() || file.error() != QFileDevice::NoError)
         fail();
     if (!file.commit())
         fail();

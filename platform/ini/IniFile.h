@@ -28,7 +28,7 @@ private:
 // quoting and no escapes, lines outside any section ignored, the first of duplicate
 // sections or keys winning. The file is read once; changes are kept in memory and saved
 // at once, so that a failed save never leaves half of them on disk. Every line that was not
-// written keeps its bytes, order and place.
+// written keeps its bytes, line end included, and its order and place.
 class IniFile
 {
 public:
@@ -47,8 +47,9 @@ public:
     void writeString(const QString& section, const QString& key, const QString& value);
 
     // Replaces the file as a whole, readable and writable by its owner only (it holds the
-    // database password). Throws Error("Unable to write to <file>") and leaves the old
-    // file as it was when the file is read-only or cannot be written.
+    // database password); a file that exists keeps its owner and group. Throws
+    // Error("Unable to write to <file>") and leaves the old file as it was when the file is
+    // read-only or cannot be written, the disk full included.
     void save() const;
 
     // The text save() writes.
@@ -63,10 +64,12 @@ private:
     };
     Place find(const QString& section, const QString& key) const;
     void load();
+    void insertLine(qsizetype at, const QByteArray& line);
 
     QString m_fileName;
     QList<QByteArray> m_lines; // without line ends
-    QByteArray m_lineEnd = "\n";
+    QList<QByteArray> m_ends; // each line's own line end
+    QByteArray m_lineEnd = "\n"; // the file's usual one, for the lines added
     bool m_bom = false;
 };
 

@@ -6,6 +6,8 @@
 #include "platform/ui/ControlLook.h"
 #include "tests/support/MessageRecorder.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
 #include <QMimeData>
@@ -39,6 +41,36 @@ struct Form : QWidget
 
 const QColor yellow(0xFF, 0xFF, 0x80);
 
+// A detail dialog in small: a field, OK, a check box with a mnemonic, F2 and Esc.
+struct DialogForm : QWidget
+{
+    DialogForm()
+    {
+        auto* layout = new QVBoxLayout(this);
+        ed = new TkdEdit(this);
+        ed->setObjectName(QStringLiteral("ed"));
+        ok = new QPushButton(QStringLiteral("OK"), this);
+        ok->setObjectName(QStringLiteral("ok"));
+        box = new QCheckBox(QStringLiteral("&Aktivní"), this);
+        box->setObjectName(QStringLiteral("box"));
+        for (QWidget* w : std::initializer_list<QWidget*> { ed, ok, box })
+            layout->addWidget(w);
+        for (const Qt::Key key : { Qt::Key_F2, Qt::Key_Escape }) {
+            auto* a = new QAction(this);
+            a->setShortcut(QKeySequence(key));
+            connect(a, &QAction::triggered, this, [this, key] { ++(key == Qt::Key_F2 ? f2 : esc); });
+            addAction(a);
+        }
+        connect(ok, &QPushButton::clicked, this, [this] { ++oks; });
+    }
+    TkdEdit* ed = nullptr;
+    QPushButton* ok = nullptr;
+    QCheckBox* box = nullptr;
+    int oks = 0;
+    int f2 = 0;
+    int esc = 0;
+};
+
 } // namespace
 
 class TestKodraEdit : public QObject
@@ -70,6 +102,10 @@ private slots:
     void enterHandlerRunsBeforeColourAndSelection();
     void exitHandlerRunsAfterTheChecks();
     void emptyIntegerCannotBeLeft();
+    void activationAfterTheCheck_data();
+    void activationAfterTheCheck();
+    void clickAfterALostOneActs_data();
+    void clickAfterALostOneActs();
     void messageBoxTakingTheFocusIsNoSecondExit();
     void switchingWindowsIsNoExit();
     void focusGivenElsewhereInHiddenWindow();
@@ -187,6 +223,9 @@ void TestKodraEdit::typing_data()
                                                     << "14.3.2021" << -1;
     QTest::newRow("minus steps a date and time back") << E::etDateTime << false << "5.3.2021 7:30:00" << 0 << "-"
                                                       << "4.3.2021 7:30:00" << -1;
+    // The test runs under Europe/Prague, where 28.3.2021 2:00 to 3:00 does not exist.
+    QTest::newRow("minus onto the summer-time gap") << E::etDateTime << false << "29.3.2021 2:30:00" << 0 << "-"
+                                                    << "28.3.2021 2:30:00" << -1;
     QTest::newRow("minus in a bad date and time: yesterday") << E::etDateTime << false << "99" << 0 << "-"
                                                              << "14.3.2021" << -1;
     QTest::newRow("minus steps a time back an hour") << E::etTime << false << "7:30" << 0 << "-"
@@ -271,6 +310,10 @@ void TestKodraEdit::leaving_data()
                                         << "5.3.2021" << none << false;
     QTest::newRow("date and time: full") << E::etDateTime << march << "5.3.2021 7:30"
                                          << "5.3.2021 7:30:00" << none << false;
+    QTest::newRow("date and time in the summer-time gap") << E::etDateTime << march << "28.3.2021 2:30"
+                                                          << "28.3.2021 2:30:00" << none << false;
+    QTest::newRow("date and time in the hour repeated in autumn") << E::etDateTime << march << "31.10.2021 2:30"
+                                                                  << "31.10.2021 2:30:00" << none << false;
     QTest::newRow("date and time: midnight") << E::etDateTime << march << "5.3.2021 0:00"
                                              << "5.3.2021" << none << false;
     QTest::newRow("date and time: trailing dot") << E::etDateTime << march << "5.3.2021."
@@ -337,6 +380,13 @@ void TestKodraEdit::leaving_data()
                                     << "12,00" << none << false;
     QTest::newRow("currency one decimal") << E::etCurrency << march << "12,5"
                                           << "12,50" << none << false;
+    QTest::newRow("currency at the top of its range") << E::etCurrency << march << "922337203685477,58"
+                                                      << "922337203685477,58" << none << false;
+    QTest::newRow("currency at the bottom of its range") << E::etCurrency << march << "-922337203685477,5808"
+                                                         << "-922337203685477,58" << none << false;
+    QTest::newRow("currency past its range") << E::etCurrency << march << "922337203685477,5808"
+                                             << "922337203685477,5808"
+                                             << QStringList { QStringLiteral("Není platné měna") } << true;
     QTest::newRow("currency lone comma") << E::etCurrency << march << ","
                                          << "," << QStringList { QStringLiteral("Není platné měna") } << true;
     QTest::newRow("string untouched") << E::etString << march << " a "
@@ -642,6 +692,96 @@ void TestKodraEdit::emptyIntegerCannotBeLeft()
     kit::click(Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(messages->texts(), QStringList(3, QStringLiteral("Není platné celé číslo")));
     QCOMPARE(kit::focused(), form->ed);
+}
+
+void TestKodraEdit::activationAfterTheCheck_data()
+{
+    QTest::addColumn<TkdEdit::TEditType>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("acts");
+    QTest::addColumn<QString>("message"); // empty: none
+    QTest::addColumn<QString>("focus");
+
+    using E = TkdEdit;
+    const QString integer = QStringLiteral("Není platné celé číslo");
+    const QString minutes = QStringLiteral("Maximální počet minut je 59");
+    // clang-format off
+    QTest::newRow("click OK, field wrong") << E::etInteger << "" << "click ok" << false << integer << "ed";
+    QTest::newRow("click OK, date erased") << E::etDate << "32" << "click ok" << false
+                                           << "Hodnota 32 není platné datum" << "ed";
+    QTest::newRow("click OK, minutes corrected") << E::etPeriod << "7:60" << "click ok" << false << minutes << "ok";
+    QTest::newRow("click OK, normalised silently") << E::etPeriod << "7:5" << "click ok" << true << "" << "ok";
+    QTest::newRow("click OK, field right") << E::etInteger << "5" << "click ok" << true << "" << "ok";
+    QTest::newRow("click check box, field wrong") << E::etInteger << "" << "click box" << false << integer << "ed";
+    QTest::newRow("click check box, field right") << E::etInteger << "5" << "click box" << true << "" << "box";
+    QTest::newRow("mnemonic, field wrong") << E::etInteger << "" << "Alt+A" << false << integer << "ed";
+    QTest::newRow("mnemonic, minutes corrected") << E::etPeriod << "7:60" << "Alt+A" << false << minutes << "box";
+    QTest::newRow("mnemonic, field right") << E::etInteger << "5" << "Alt+A" << true << "" << "box";
+    QTest::newRow("F2 stays, field wrong") << E::etInteger << "" << "F2" << true << "" << "ed";
+    QTest::newRow("Esc stays, field wrong") << E::etInteger << "" << "Esc" << true << "" << "ed";
+    // clang-format on
+}
+
+// A click or shortcut that takes the focus from a field whose check then shows a
+// message is lost; one that leaves the focus where it is acts unchecked.
+void TestKodraEdit::activationAfterTheCheck()
+{
+    QFETCH(TkdEdit::TEditType, kind);
+    QFETCH(QString, text);
+    QFETCH(QString, how);
+    QFETCH(bool, acts);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+
+    form.reset();
+    DialogForm w;
+    QVERIFY(kit::showActive(&w));
+    w.ed->setEditType(kind);
+    w.ed->setText(text);
+    enter(w.ed);
+    if (how == "click ok")
+        QTest::mouseClick(w.ok, Qt::LeftButton);
+    else if (how == "click box")
+        QTest::mouseClick(w.box, Qt::LeftButton, {}, QPoint(8, w.box->height() / 2)); // on its square
+    else if (how == "Alt+A")
+        QTest::keyClick(&w, Qt::Key_A, Qt::AltModifier);
+    else
+        QTest::keyClick(kit::focused(), how == "F2" ? Qt::Key_F2 : Qt::Key_Escape);
+
+    // A check box's mnemonic toggles it after a short animation: being pressed down is
+    // its start.
+    const int acted = w.oks + w.f2 + w.esc + (w.box->isChecked() || w.box->isDown() ? 1 : 0);
+    QCOMPARE(acted, acts ? 1 : 0);
+    QCOMPARE(messages->texts(), message.isEmpty() ? QStringList() : QStringList { message });
+    QCOMPARE(kit::focused()->objectName(), focus);
+}
+
+void TestKodraEdit::clickAfterALostOneActs_data()
+{
+    QTest::addColumn<bool>("releaseSeen"); // a real message box may swallow the release
+    QTest::newRow("release of the lost click seen") << true;
+    QTest::newRow("release of the lost click never came") << false;
+}
+
+void TestKodraEdit::clickAfterALostOneActs()
+{
+    QFETCH(bool, releaseSeen);
+    form.reset();
+    DialogForm w;
+    QVERIFY(kit::showActive(&w));
+    w.ed->setEditType(TkdEdit::etInteger);
+    enter(w.ed);
+    if (releaseSeen)
+        QTest::mouseClick(w.ok, Qt::LeftButton);
+    else
+        QTest::mousePress(w.ok, Qt::LeftButton);
+    QCOMPARE(w.oks, 0);
+    QCOMPARE(kit::focused(), static_cast<QWidget*>(w.ed));
+    kit::type(QStringLiteral("5"));
+    QTest::mouseClick(w.ok, Qt::LeftButton);
+    QCOMPARE(w.oks, 1);
+    QCOMPARE(messages->texts(), QStringList { QStringLiteral("Není platné celé číslo") });
 }
 
 // The real message box becomes the active window and gives the activation back when

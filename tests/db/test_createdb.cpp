@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -87,6 +88,9 @@ private Q_SLOTS:
         QCOMPARE(DatabasePath, QString("LOCAL"));
         QCOMPARE(DatabaseName, database);
         QCOMPARE(DatabaseUser, QString("SYSDBA"));
+        // The client library named is the one the program will load.
+        QVERIFY2(QFileInfo(DatabaseFirebird).isFile(), qPrintable(DatabaseFirebird));
+        QCOMPARE(DatabaseFirebird, fb::ClientLibrary::load(DatabaseFirebird).path());
 
         // An existing database is never overwritten.
         QVERIFY(tool({ "--database", database, "--admin-number", "1", "--admin-password", "x" }) != 0);

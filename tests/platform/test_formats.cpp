@@ -38,7 +38,8 @@ private slots:
     void writesFloats();
     void formatsFixed_data();
     void formatsFixed();
-    void currencyKeepsFourDecimals();
+    void currencyIsExact_data();
+    void currencyIsExact();
     void separatorsFollowTheSettings();
     void clockCanBeStoppedAndResumed();
     void encodeRejectsImpossibleParts();
@@ -143,27 +144,40 @@ void TestFormats::readsTimes()
 void TestFormats::readsDateTimes_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QDateTime>("expected");
+    QTest::addColumn<QDate>("date"); // invalid: no date and time
+    QTest::addColumn<QTime>("time");
 
-    QTest::newRow("date and time") << "5.3.2021 7:30" << QDateTime(QDate(2021, 3, 5), QTime(7, 30));
-    QTest::newRow("date alone") << "5.3.2021" << QDateTime(QDate(2021, 3, 5), QTime(0, 0));
-    QTest::newRow("day and month, time") << "5.3 7:30:10" << QDateTime(QDate(2021, 3, 5), QTime(7, 30, 10));
-    QTest::newRow("time alone, day zero") << "7:30" << QDateTime(QDate(1899, 12, 30), QTime(7, 30));
-    QTest::newRow("bad time") << "5.3.2021 25:00" << QDateTime();
-    QTest::newRow("text after the time") << "5.3.2021 7:30x" << QDateTime();
-    QTest::newRow("empty") << "" << QDateTime();
+    QTest::newRow("date and time") << "5.3.2021 7:30" << QDate(2021, 3, 5) << QTime(7, 30);
+    QTest::newRow("date alone") << "5.3.2021" << QDate(2021, 3, 5) << QTime(0, 0);
+    QTest::newRow("day and month, time") << "5.3 7:30:10" << QDate(2021, 3, 5) << QTime(7, 30, 10);
+    QTest::newRow("time alone, day zero") << "7:30" << QDate(1899, 12, 30) << QTime(7, 30);
+    // The tests run under Europe/Prague: no local zone's rules may move a typed value.
+    QTest::newRow("in the summer-time gap") << "28.3.2021 2:30" << QDate(2021, 3, 28) << QTime(2, 30);
+    QTest::newRow("in the repeated autumn hour") << "31.10.2021 2:30" << QDate(2021, 10, 31) << QTime(2, 30);
+    QTest::newRow("bad time") << "5.3.2021 25:00" << QDate() << QTime();
+    QTest::newRow("text after the time") << "5.3.2021 7:30x" << QDate() << QTime();
+    QTest::newRow("empty") << "" << QDate() << QTime();
 }
 
 void TestFormats::readsDateTimes()
 {
     QFETCH(QString, text);
-    QFETCH(QDateTime, expected);
+    QFETCH(QDate, date);
+    QFETCH(QTime, time);
     QDateTime dt;
-    QCOMPARE(tryStrToDateTime(text, dt), expected.isValid());
-    if (expected.isValid())
-        QCOMPARE(dt, expected);
-    else
+    QCOMPARE(tryStrToDateTime(text, dt), date.isValid());
+    if (!date.isValid()) {
         QVERIFY_THROWS_EXCEPTION(ConvertError, strToDateTime(text));
+        return;
+    }
+    QVERIFY(dt.isValid());
+    QCOMPARE(dt.date(), date);
+    QCOMPARE(dt.time(), time);
+    QCOMPARE(dt, makeDateTime(date, time));
+    // A day later and back again, as the stepping keys do, it stays where it was.
+    const QDateTime next = makeDateTime(date.addDays(1), time);
+    QCOMPARE(makeDateTime(next.date().addDays(-1), next.time()), dt);
+    QCOMPARE(dt.secsTo(next), qint64(24 * 3600));
 }
 
 void TestFormats::writesDatesAndTimes()
@@ -174,6 +188,7 @@ void TestFormats::writesDatesAndTimes()
     QCOMPARE(timeToStr(QTime(0, 0)), QStringLiteral("0:00:00"));
     QCOMPARE(dateTimeToStr(QDateTime(QDate(2021, 3, 5), QTime(7, 30))), QStringLiteral("5.3.2021 7:30:00"));
     QCOMPARE(dateTimeToStr(QDateTime(QDate(2021, 3, 5), QTime(0, 0))), QStringLiteral("5.3.2021"));
+    QCOMPARE(dateTimeToStr(makeDateTime(QDate(2021, 3, 28), QTime(2, 30))), QStringLiteral("28.3.2021 2:30:00"));
 }
 
 void TestFormats::formatsDateTimes_data()
@@ -347,12 +362,56 @@ void TestFormats::formatsFixed()
     QCOMPARE(formatFixed(value, decimals), expected);
 }
 
-void TestFormats::currencyKeepsFourDecimals()
+void TestFormats::currencyIsExact_data()
 {
-    QCOMPARE(strToCurr(QStringLiteral("12,34567")), 12.3457);
-    QCOMPARE(formatFixed(strToCurr(QStringLiteral("12,5")), 2), QStringLiteral("12,50"));
-    QVERIFY_THROWS_EXCEPTION(ConvertError, strToCurr(QStringLiteral(",")));
-    QVERIFY_THROWS_EXCEPTION(ConvertError, strToCurr(QStringLiteral("1E16")));
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("fourDecimals"); // empty: not a currency amount
+    QTest::addColumn<QString>("twoDecimals");
+
+    // clang-format off
+    QTest::newRow("whole") << "12" << "12,0000" << "12,00";
+    QTest::newRow("one decimal") << "12,5" << "12,5000" << "12,50";
+    QTest::newRow("rounded to four decimals") << "12,34567" << "12,3457" << "12,35";
+    QTest::newRow("half of the fourth away from zero") << "0,00005" << "0,0001" << "0,00";
+    QTest::newRow("negative half away from zero") << "-0,00005" << "-0,0001" << "0,00";
+    QTest::newRow("half of the second away from zero") << "12,345" << "12,3450" << "12,35";
+    QTest::newRow("negative half of the second") << "-12,345" << "-12,3450" << "-12,35";
+    QTest::newRow("carry through nines") << "9,995" << "9,9950" << "10,00";
+    QTest::newRow("tiny negative is zero") << "-0,001" << "-0,0010" << "0,00";
+    QTest::newRow("sign and blanks") << " +5 " << "5,0000" << "5,00";
+    QTest::newRow("exponent") << "1,5E3" << "1500,0000" << "1500,00";
+    QTest::newRow("negative exponent") << "125E-2" << "1,2500" << "1,25";
+    QTest::newRow("far below a ten-thousandth") << "5E-400" << "0,0000" << "0,00";
+    QTest::newRow("leading zeros") << "000000000000000000000012,5" << "12,5000" << "12,50";
+    QTest::newRow("top of the range") << "922337203685477,5807" << "922337203685477,5807" << "922337203685477,58";
+    QTest::newRow("top, two decimals") << "922337203685477,58" << "922337203685477,5800" << "922337203685477,58";
+    QTest::newRow("bottom of the range") << "-922337203685477,5808" << "-922337203685477,5808" << "-922337203685477,58";
+    QTest::newRow("just past the top") << "922337203685477,5808" << "" << "";
+    QTest::newRow("rounded past the top") << "922337203685477,58075" << "" << "";
+    QTest::newRow("just past the bottom") << "-922337203685477,5809" << "" << "";
+    QTest::newRow("far past the top") << "1E16" << "" << "";
+    QTest::newRow("huge exponent") << "1E99999999999" << "" << "";
+    QTest::newRow("lone comma") << "," << "" << "";
+    QTest::newRow("empty") << "" << "" << "";
+    QTest::newRow("two commas") << "1,2,3" << "" << "";
+    // clang-format on
+}
+
+// Read and rounded as exact decimals: no binary floating point on the way.
+void TestFormats::currencyIsExact()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, fourDecimals);
+    QFETCH(QString, twoDecimals);
+    Currency value;
+    QCOMPARE(tryStrToCurrency(text, value), !fourDecimals.isEmpty());
+    if (fourDecimals.isEmpty()) {
+        QVERIFY_THROWS_EXCEPTION(ConvertError, strToCurrency(text));
+        return;
+    }
+    QCOMPARE(formatCurrency(value, 4), fourDecimals);
+    QCOMPARE(formatCurrency(value, 2), twoDecimals);
+    QCOMPARE(formatCurrency(strToCurrency(text), 2), twoDecimals);
 }
 
 void TestFormats::separatorsFollowTheSettings()
@@ -379,7 +438,8 @@ void TestFormats::clockCanBeStoppedAndResumed()
     QCOMPARE(strToDate(QStringLiteral("1.2.48")), QDate(2048, 2, 1));
     QCOMPARE(strToDate(QStringLiteral("1.2.49")), QDate(1949, 2, 1));
     Clock::reset();
-    QVERIFY(qAbs(Clock::now().secsTo(QDateTime::currentDateTime())) < 5);
+    const QDateTime local = QDateTime::currentDateTime();
+    QVERIFY(qAbs(Clock::now().secsTo(makeDateTime(local.date(), local.time()))) < 5);
 }
 
 void TestFormats::encodeRejectsImpossibleParts()

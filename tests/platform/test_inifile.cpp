@@ -6,7 +6,11 @@
 #include <QtTest>
 
 #include <memory>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -70,6 +74,9 @@ private slots:
     void invalidEntriesRefused_data();
     void invalidEntriesRefused();
     void saveIsOwnerOnly();
+    void saveKeepsOwnerAndGroup();
+    void fullDiskKeepsOldFile_data();
+    void fullDiskKeepsOldFile();
     void saveIntoMissingFolderThrows();
     void saveIntoLockedFolderKeepsOldFile();
     void readOnlyFileNotReplaced();
@@ -152,6 +159,14 @@ void TestIniFile::write_data()
         << QByteArray("[A]\nx=1") << QStringList { "B|k|v" } << QByteArray("[A]\nx=1\n\n[B]\nk=v\n");
     QTest::newRow("BOM and CRLF kept") << QByteArray("\xEF\xBB\xBF[A]\r\nx=1\r\n") << QStringList { "A|x|2" }
                                        << QByteArray("\xEF\xBB\xBF[A]\r\nx=2\r\n");
+    QTest::newRow("mixed line ends kept, new line takes the usual one")
+        << QByteArray("[A]\nx=1\n; from Windows\r\ny=2\n") << QStringList { "A|y|3", "A|z|4" }
+        << QByteArray("[A]\nx=1\n; from Windows\r\ny=3\nz=4\n");
+    QTest::newRow("CRLF file with one LF line stays CRLF")
+        << QByteArray("[A]\r\nx=1\n; note\r\n") << QStringList { "A|x|2", "B|k|v" }
+        << QByteArray("[A]\r\nx=2\n; note\r\n\r\n[B]\r\nk=v\r\n");
+    QTest::newRow("CRLF file without last line end")
+        << QByteArray("[A]\r\nx=1") << QStringList { "A|y|2" } << QByteArray("[A]\r\nx=1\r\ny=2\r\n");
     QTest::newRow("bytes of other lines kept even when not UTF-8")
         << QByteArray("[A]\nr=\xE9t\xE9\nx=1\n") << QStringList { "A|x|2" }
         << QByteArray("[A]\nr=\xE9t\xE9\nx=2\n");
@@ -220,6 +235,68 @@ void TestIniFile::saveIsOwnerOnly()
     created.writeString("S", "k", "1");
     created.save();
     QCOMPARE(fileMode(path(QStringLiteral("new.ini"))), 0600);
+}
+
+// Root saving the file of another user leaves it that user's.
+void TestIniFile::saveKeepsOwnerAndGroup()
+{
+    if (::geteuid() != 0)
+        QSKIP("only root can give a file to another user");
+    writeFile(path(), "[S]\nk=1\n");
+    const uid_t nobody = 65534;
+    QVERIFY(::chown(QFile::encodeName(path()).constData(), nobody, nobody) == 0);
+    ini::IniFile f(path());
+    f.writeString("S", "k", "2");
+    f.save();
+    struct stat st {};
+    QVERIFY(::stat(QFile::encodeName(path()).constData(), &st) == 0);
+    QCOMPARE(st.st_uid, nobody);
+    QCOMPARE(st.st_gid, gid_t(nobody));
+    QCOMPARE(readFile(path()), QByteArray("[S]\nk=2\n"));
+}
+
+void TestIniFile::fullDiskKeepsOldFile_data()
+{
+    QTest::addColumn<int>("room"); // bytes a file may grow to
+    QTest::newRow("no room at all") << 0;
+    QTest::newRow("room for a part") << 20;
+}
+
+// A full disk, made by a file size limit in a child process: the save must fail and the
+// old file stay whole.
+void TestIniFile::fullDiskKeepsOldFile()
+{
+    QFETCH(int, room);
+    const QByteArray old = "[Database]\nPath=server\nName=/data/velsora.fdb\n";
+    writeFile(path(), old);
+    ini::IniFile f(path());
+    f.writeString("Database", "User", "SYSDBA");
+    f.writeString("Database", "Password", "0A1b2c3d4e5f60718293a4b5c6d7e8f9");
+
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit {};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = rlim_t(room);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        int status = 0;
+        try {
+            f.save();
+        } catch (const ini::Error& e) {
+            status = e.message() == QStringLiteral("Unable to write to %1").arg(path()) ? 3 : 4;
+        } catch (...) {
+            status = 5;
+        }
+        ::_exit(status);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 3); // 0: it said the file was saved
+    QCOMPARE(readFile(path()), old);
+    QCOMPARE(m_dir->path() + "/" + QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).join('|'), path());
 }
 
 // A folder that does not exist because a file holds its name: no one can write there.

@@ -142,6 +142,7 @@ private Q_SLOTS:
         QCOMPARE(PrihlasenyId, m_ids.value(name));
         QCOMPARE(int(PrihlasenyPrava), rights);
         QCOMPARE(je_prihlasen(), !name.isEmpty());
+        QVERIFY(FLogin->scHeslo->text().isEmpty()); // the kept window holds no password
         QVERIFY(!busyWindowVisible());
         QVERIFY(!dm->IBCQuery1.isOpen());
         QVERIFY(!dm->IBCTransaction1.active());
@@ -242,6 +243,7 @@ private Q_SLOTS:
 
         QCOMPARE(result, int(QDialog::Rejected));
         QCOMPARE(messages.texts(), QStringList());
+        QVERIFY(FLogin->scHeslo->text().isEmpty());
         QCOMPARE(PrihlasenyId, id);
         QCOMPARE(PrihlasenyJmeno, QStringLiteral("Jana Nováková"));
         QCOMPARE(int(PrihlasenyPrava), 3);

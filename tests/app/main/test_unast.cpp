@@ -185,6 +185,7 @@ void TestUNast::init()
     nastav_promenne(puvodni);
     PrihlasenyId.clear();
     PrihlasenyPrava = 0;
+    PrihlaseniProbehlo = false;
 }
 
 void TestUNast::cleanup()
@@ -463,22 +464,40 @@ void TestUNast::rights_data()
 {
     QTest::addColumn<bool>("loggedIn");
     QTest::addColumn<int>("prava");
+    QTest::addColumn<bool>("loginRan");
+    QTest::addColumn<bool>("connected");
     QTest::addColumn<bool>("allowed");
-    QTest::newRow("before any login") << false << 0 << true;
-    QTest::newRow("administrator (4)") << true << 4 << true;
-    QTest::newRow("editing others (3)") << true << 3 << false;
-    QTest::newRow("physician (5)") << true << 5 << false;
-    QTest::newRow("blocked (0)") << true << 0 << false;
+    // clang-format off
+    QTest::newRow("before any login") << false << 0 << false << true << true;
+    QTest::newRow("administrator (4)") << true << 4 << true << true << true;
+    QTest::newRow("editing others (3)") << true << 3 << true << true << false;
+    QTest::newRow("physician (5)") << true << 5 << true << true << false;
+    QTest::newRow("blocked (0)") << true << 0 << true << true << false;
+    QTest::newRow("failed or cancelled login") << false << 0 << true << true << false;
+    QTest::newRow("failed login, no connection") << false << 0 << true << false << true;
+    QTest::newRow("editing others, no connection") << true << 3 << true << false << true;
+    // clang-format on
 }
 
 void TestUNast::rights()
 {
     QFETCH(bool, loggedIn);
     QFETCH(int, prava);
+    QFETCH(bool, loginRan);
+    QFETCH(bool, connected);
     QFETCH(bool, allowed);
     if (loggedIn)
         PrihlasenyId = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
     PrihlasenyPrava = quint16(prava);
+    PrihlaseniProbehlo = loginRan;
+    std::unique_ptr<TestDatabase> db;
+    if (connected) {
+        db = std::make_unique<TestDatabase>(TestDatabase::Mode::Embedded, false);
+        dm->IBCDatabase1.params = db->params();
+        dm->IBCDatabase1.open();
+        zobraz_bublinu(false);
+    }
+    auto detach = qScopeGuard([] { dm->IBCDatabase1.close(); });
     MessageRecorder messages; // the question is answered No
     TFNast w;
     bool openAfterOk = false;

@@ -18,9 +18,12 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -75,6 +78,7 @@ class TestUnit1 : public QObject {
         PrihlasenyId.clear();
         PrihlasenyJmeno.clear();
         PrihlasenyPrava = 0;
+        PrihlaseniProbehlo = false;
         for (QString* v : { &DatabasePath, &DatabasePort, &DatabaseName, &DatabaseUser, &DatabasePassword, &DatabaseFirebird })
             v->clear();
         QFile::remove(cesta_konfigurace(m_dir.path()));
@@ -93,6 +97,18 @@ class TestUnit1 : public QObject {
         zapis_nastaveni_database(m_dir.path());
         DatabasePath.clear();
         DatabaseName.clear();
+    }
+
+    // A fresh start whose Velsora.ini names a new database with administrator 1, password
+    // "Heslo-1".
+    std::unique_ptr<TestDatabase> freshWithAdministrator()
+    {
+        fresh();
+        auto db = std::make_unique<TestDatabase>(TestDatabase::Mode::Embedded);
+        db::addAdministrator(db->connection, { "1", "Heslo-1", "Správce Systému" });
+        db->connection.close();
+        writeConfig(db->params());
+        return db;
     }
 
     // Shows the main window and waits for its start-up flow to end.
@@ -135,35 +151,84 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("loggedIn");
         QTest::addColumn<int>("rights");
+        QTest::addColumn<bool>("loginRan");
+        QTest::addColumn<bool>("connected");
         QTest::addColumn<QString>("actions");
-        QTest::newRow("nobody logged in") << false << 0 << "------N";
-        QTest::newRow("nobody, stale rights 4") << false << 4 << "------N";
-        QTest::newRow("0 blocked") << true << 0 << "-------";
-        QTest::newRow("1 viewing") << true << 1 << "R-K--H-";
-        QTest::newRow("2 own data") << true << 2 << "R-K--H-";
-        QTest::newRow("3 others' data") << true << 3 << "R-K--H-";
-        QTest::newRow("4 administrator") << true << 4 << "RVK-UHN";
-        QTest::newRow("5 physician") << true << 5 << "---D-H-";
-        QTest::newRow("6 nurse") << true << 6 << "---D-H-";
-        QTest::newRow("7 out of range") << true << 7 << "-------";
-        QTest::newRow("65535") << true << 65535 << "-------";
+        // clang-format off
+        QTest::newRow("start, no connection yet") << false << 0 << false << false << "------N";
+        QTest::newRow("start, connected, login not run") << false << 0 << false << true << "------N";
+        QTest::newRow("failed or cancelled login") << false << 0 << true << true << "-------";
+        QTest::newRow("failed login, stale rights 4") << false << 4 << true << true << "-------";
+        QTest::newRow("failed login, connection lost") << false << 0 << true << false << "------N";
+        QTest::newRow("0 blocked") << true << 0 << true << true << "-------";
+        QTest::newRow("1 viewing") << true << 1 << true << true << "R-K--H-";
+        QTest::newRow("2 own data") << true << 2 << true << true << "R-K--H-";
+        QTest::newRow("3 others' data") << true << 3 << true << true << "R-K--H-";
+        QTest::newRow("3, connection lost") << true << 3 << true << false << "R-K--HN";
+        QTest::newRow("4 administrator") << true << 4 << true << true << "RVK-UHN";
+        QTest::newRow("4, connection lost") << true << 4 << true << false << "RVK-UHN";
+        QTest::newRow("5 physician") << true << 5 << true << true << "---D-H-";
+        QTest::newRow("6 nurse") << true << 6 << true << true << "---D-H-";
+        QTest::newRow("7 out of range") << true << 7 << true << true << "-------";
+        QTest::newRow("65535") << true << 65535 << true << true << "-------";
+        // clang-format on
     }
 
     void rights()
     {
         QFETCH(bool, loggedIn);
         QFETCH(int, rights);
+        QFETCH(bool, loginRan);
+        QFETCH(bool, connected);
         QFETCH(QString, actions);
-        QCOMPARE(enabled(povolene_akce(loggedIn, quint16(rights))), actions);
+        QCOMPARE(enabled(povolene_akce(loggedIn, quint16(rights), loginRan, connected)), actions);
+    }
+
+    void failedLoginClosesSettings_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("password"); // empty: Storno
+        QTest::newRow("wrong password") << "1" << "spatne";
+        QTest::newRow("unknown user") << "2" << "Heslo-1";
+        QTest::newRow("cancelled") << "1" << "";
+    }
+
+    // Nobody logged in on an open connection: the settings, the client library among
+    // them, stay closed to whoever is at the keyboard.
+    void failedLoginClosesSettings()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, password);
+        const auto db = freshWithAdministrator();
+
+        MessageRecorder messages;
+        ModalDriver driver;
+        driver.then([number, password](QWidget* login) {
+            if (password.isEmpty()) {
+                QVERIFY(QTest::qWaitForWindowActive(login));
+                QTest::keyClick(login, Qt::Key_Escape);
+                return;
+            }
+            logIn(login, number, password);
+        });
+        start();
+        QVERIFY(driver.done());
+        QVERIFY(dm->IBCDatabase1.connected());
+        QCOMPARE(enabled(Form1), QString("-------"));
+        QVERIFY(!Form1->Button5->isEnabled());
+        QVERIFY(Form1->acLogin->isEnabled() && Form1->acKonec->isEnabled() && Form1->acZmenyVProgramu->isEnabled());
+        // The handler refuses too, and opens nothing.
+        messages.clear();
+        ModalDriver none(3000);
+        Form1->acNastaveniExecute();
+        QCOMPARE(messages.texts(), QStringList { rsNemateOpravneni });
+        QCOMPARE(none.timeouts(), 0);
+        dm->IBCDatabase1.close();
     }
 
     void startWithConfiguration()
     {
-        fresh();
-        TestDatabase db(TestDatabase::Mode::Embedded);
-        db::addAdministrator(db.connection, { "1", "Heslo-1", "Správce Systému" });
-        db.connection.close();
-        writeConfig(db.params());
+        const auto db = freshWithAdministrator();
 
         MessageRecorder messages;
         ModalDriver driver;
@@ -289,6 +354,28 @@ private Q_SLOTS:
         QCOMPARE(enabled(Form1), QString("RVK-UHN"));
         QVERIFY(!FBublina->isVisible());
         dm->IBCDatabase1.close();
+    }
+
+    // The main window in the middle of the screen, the settings window in the middle of
+    // the main window.
+    void placement()
+    {
+        fresh();
+        MessageRecorder messages;
+        ModalDriver driver;
+        QPoint settingsCentre;
+        driver.then([&settingsCentre](QWidget* settings) {
+            QVERIFY(QTest::qWaitForWindowExposed(settings));
+            settingsCentre = settings->frameGeometry().center();
+            QTest::keyClick(settings, Qt::Key_Escape);
+        });
+        start();
+        QVERIFY(driver.done());
+        const QPoint screenCentre = Form1->screen()->availableGeometry().center();
+        const QPoint mainCentre = Form1->frameGeometry().center();
+        QVERIFY2((mainCentre - screenCentre).manhattanLength() <= 2, qPrintable(QString("%1,%2").arg(mainCentre.x()).arg(mainCentre.y())));
+        QVERIFY2((settingsCentre - mainCentre).manhattanLength() <= 2,
+            qPrintable(QString("%1,%2").arg(settingsCentre.x()).arg(settingsCentre.y())));
     }
 
     // Pictures of the windows, for looking at them: build/screenshots/*.png.

@@ -3,9 +3,17 @@
 #include "platform/fb/FbError.h"
 #include "platform/fb/Query.h"
 #include "platform/fb/Transaction.h"
+#include "platform/formats/DateTime.h"
 
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryFile>
 #include <QTest>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 // A table of every kind of value the program stores.
 static const QStringList createTable {
@@ -109,7 +117,7 @@ private Q_SLOTS:
         f.query.setParam("Id", "V1");
         f.query.setParam("D", "1.3.2021"); // text in d.m.yyyy, as the windows pass dates
         f.query.setParam("T", QTime(7, 30));
-        f.query.setParam("TS", QDateTime(QDate(2020, 12, 31), QTime(23, 59, 59)));
+        f.query.setParam("TS", fmt::makeDateTime(QDate(2020, 12, 31), QTime(23, 59, 59)));
         f.query.setParam("M", 4);
         f.query.setParam("Pevny", "ab");
         f.query.setParam("Dlouhy", longText);
@@ -124,22 +132,29 @@ private Q_SLOTS:
         QCOMPARE(f.query.field("M").toInt(), 4);
         QCOMPARE(f.query.field("D").toDate(), QDate(2021, 3, 1));
         QCOMPARE(f.query.field("T").toTime(), QTime(7, 30));
-        QCOMPARE(f.query.field("TS").toDateTime(), QDateTime(QDate(2020, 12, 31), QTime(23, 59, 59)));
+        QCOMPARE(f.query.field("TS").toDateTime(), fmt::makeDateTime(QDate(2020, 12, 31), QTime(23, 59, 59)));
         QCOMPARE(f.query.field("PEVNY").toString(), QString("ab"));
         QCOMPARE(f.query.field("DLOUHY").toString(), longText);
         f.transaction.commit();
 
-        // A NULL set on purpose, and a date given as a date.
+        // A NULL set on purpose, a date given as a date, and a timestamp the local time
+        // zone skips (the tests run under Europe/Prague), which comes back unmoved.
         f.run({ "DELETE FROM HODNOTY" });
         f.transaction.start();
-        f.query.setSql({ "INSERT INTO HODNOTY (ID, D, TXT) VALUES (:Id, :D, :Txt)" });
+        f.query.setSql({ "INSERT INTO HODNOTY (ID, D, TXT, TS) VALUES (:Id, :D, :Txt, :TS)" });
         f.query.setParam("Id", "V2");
         f.query.setParam("D", QDate(2009, 8, 31));
         f.query.setParam("Txt", QVariant());
+        f.query.setParam("TS", "28.3.2021 2:30");
         f.query.execute();
         f.query.setSql({ "SELECT COUNT(*) AS Pocet FROM HODNOTY WHERE TXT IS NULL AND D = '31.8.2009'" });
         f.query.execute();
         QCOMPARE(f.query.field("Pocet").toInt(), 1);
+        f.query.setSql({ "SELECT TS FROM HODNOTY" });
+        f.query.open();
+        QCOMPARE(f.query.field("TS").toDateTime().time(), QTime(2, 30));
+        QCOMPARE(f.query.field("TS").toDateTime(), fmt::makeDateTime(QDate(2021, 3, 28), QTime(2, 30)));
+        f.query.close();
         f.transaction.commit();
     }
 
@@ -228,10 +243,43 @@ private Q_SLOTS:
         QVERIFY(!wrong.connected());
     }
 
+    // A server that takes the connection and never answers (stopped, not dead) ends the
+    // connect with an error instead of freezing the program for minutes.
+    void silentServerTimesOut()
+    {
+        QCOMPARE(fb::ConnectionParams().connectTimeout, 15);
+        const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        QVERIFY(listener >= 0);
+        auto closeListener = qScopeGuard([&] { ::close(listener); });
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        QVERIFY(::bind(listener, reinterpret_cast<sockaddr*>(&address), length) == 0);
+        QVERIFY(::listen(listener, 8) == 0); // the kernel accepts; nobody ever answers
+        QVERIFY(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) == 0);
+
+        fb::Connection c;
+        c.params.protocol = fb::Protocol::Tcp;
+        c.params.server = "127.0.0.1";
+        c.params.port = QString::number(ntohs(address.sin_port));
+        c.params.database = "/nikde/velsora.fdb";
+        c.params.user = "SYSDBA";
+        c.params.password = "heslo";
+        c.params.connectTimeout = 1;
+        const QString error = errorOf([&] { c.open(); });
+        QVERIFY2(!error.isEmpty(), "the connect did not fail");
+        QVERIFY(!c.connected());
+    }
+
     void clientLibrary()
     {
-        // A missing file falls back to the system's library.
-        QCOMPARE(fb::ClientLibrary::load("/nonexistent/libfbclient.so.2").path(), QString(fb::ClientLibrary::systemLibrary));
+        // A missing file falls back to the system's library, named by its full path.
+        const QString system = fb::ClientLibrary::load("/nonexistent/libfbclient.so.2").path();
+        QVERIFY2(QFileInfo(system).isAbsolute() && QFileInfo(system).isFile(), qPrintable(system));
+        QCOMPARE(QFileInfo(system).fileName(), QString(fb::ClientLibrary::systemLibrary));
+        QCOMPARE(fb::ClientLibrary::load(QString()).path(), system);
+        QCOMPARE(fb::ClientLibrary::load(system).path(), system);
         QTemporaryFile notALibrary;
         QVERIFY(notALibrary.open());
         notALibrary.write("not a library");
