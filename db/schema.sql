@@ -4,10 +4,6 @@
   Every Id is 32 upper-case hex digits made by the program.
 */
 
-/* Patients' names sort as Czech users expect them: "Č" after "C", "Ch" after "H". The
-   columns carry the collation, so their concatenation and an ORDER BY over it do too. */
-CREATE COLLATION UNICODE_CS_CZ FOR UTF8 FROM UNICODE 'LOCALE=cs_CZ';
-
 CREATE TABLE Uziv (
   Id         VARCHAR(32) NOT NULL,
   Cislo      VARCHAR(15),
@@ -51,8 +47,8 @@ CREATE TABLE RezVoz (
 
 CREATE TABLE PACIENTI (
   ID         VARCHAR(32) NOT NULL,
-  JMENO      VARCHAR(20) COLLATE UNICODE_CS_CZ,
-  PRIJMENI   VARCHAR(20) COLLATE UNICODE_CS_CZ,
+  JMENO      VARCHAR(20),
+  PRIJMENI   VARCHAR(20),
   ROCNIK     INTEGER,
   ADRESA     VARCHAR(100),
   POZORNOST  SMALLINT,

@@ -133,6 +133,11 @@ TForm2::TForm2(QWidget* parent)
 
     qPac = new ds::QueryDataSet(&dm->IBCDatabase1, &trPac, this);
     qPac->setObjectName(QStringLiteral("qPac"));
+    // Names in the order Czech users expect ("Č" after "C", "Ch" after "H"). The database
+    // sorts them by code point; a Czech collation in the schema would need the server's
+    // ICU, which crashed the Firebird 3 server under concurrent use and ties the database
+    // file to one ICU version.
+    qPac->setOrderField(QStringLiteral("CELE_JMENO"));
     qDek = new DekurzDataSet(&dm->IBCDatabase1, &trDek, this);
     qDek->setObjectName(QStringLiteral("qDek"));
 

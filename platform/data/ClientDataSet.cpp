@@ -1,21 +1,9 @@
 #include "platform/data/ClientDataSet.h"
 
-#include <QCollator>
-#include <QLocale>
 #include <algorithm>
 #include <numeric>
 
 namespace ds {
-
-namespace {
-
-const QCollator& czechOrder()
-{
-    static const QCollator collator(QLocale(QLocale::Czech, QLocale::Czechia));
-    return collator;
-}
-
-} // namespace
 
 QVariant Record::value(const QString& field) const
 {
@@ -191,13 +179,7 @@ void ClientDataSet::deleteRecord()
 
 bool ClientDataSet::rowBefore(const QVariantList& a, const QVariantList& b, int field) const
 {
-    const QVariant& x = a.at(field);
-    const QVariant& y = b.at(field);
-    if (x.isNull() || y.isNull())
-        return x.isNull() && !y.isNull();
-    if (x.typeId() == QMetaType::QString && y.typeId() == QMetaType::QString)
-        return czechOrder().compare(x.toString(), y.toString()) < 0;
-    return QVariant::compare(x, y) == QPartialOrdering::Less;
+    return valueBefore(a.at(field), b.at(field));
 }
 
 bool ClientDataSet::sameIndexKey(const QVariantList& a, const QVariantList& b) const

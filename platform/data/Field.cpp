@@ -4,6 +4,7 @@
 #include "platform/formats/DateTime.h"
 #include "platform/formats/Numbers.h"
 
+#include <QLocale>
 #include <limits>
 
 namespace ds {
@@ -225,6 +226,21 @@ QDateTime Field::asDateTime() const
 void Field::setValue(const QVariant& value) const
 {
     m_dataSet->setFieldValue(m_index, value);
+}
+
+const QCollator& czechOrder()
+{
+    static const QCollator collator(QLocale(QLocale::Czech, QLocale::Czechia));
+    return collator;
+}
+
+bool valueBefore(const QVariant& x, const QVariant& y)
+{
+    if (x.isNull() || y.isNull())
+        return x.isNull() && !y.isNull();
+    if (x.typeId() == QMetaType::QString && y.typeId() == QMetaType::QString)
+        return czechOrder().compare(x.toString(), y.toString()) < 0;
+    return QVariant::compare(x, y) == QPartialOrdering::Less;
 }
 
 } // namespace ds

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCollator>
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -62,6 +63,13 @@ bool isNumberValue(const QVariant& value);
 // True when a field's value equals a value looked for: as texts when either is text
 // (NULL reads as ""), else as values.
 bool valuesMatch(const QVariant& stored, const QVariant& wanted, Qt::CaseSensitivity cs);
+
+// The order in which datasets sort a field: NULL first, texts in Czech alphabetical order
+// ("Č" after "C", "Ch" after "H"; letter case counts only between otherwise equal texts),
+// everything else by value.
+bool valueBefore(const QVariant& x, const QVariant& y);
+// The Czech order of texts, for sorting many rows by precomputed keys.
+const QCollator& czechOrder();
 
 class DataSet;
 

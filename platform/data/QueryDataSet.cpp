@@ -1,5 +1,11 @@
 #include "platform/data/QueryDataSet.h"
 
+#include <QCollator>
+#include <algorithm>
+#include <numeric>
+#include <optional>
+#include <vector>
+
 namespace ds {
 
 QueryDataSet::QueryDataSet(fb::Connection* connection, fb::Transaction* transaction, QObject* parent)
@@ -31,6 +37,35 @@ void QueryDataSet::doOpen()
         throw;
     }
     m_query.close();
+    if (!m_orderField.isEmpty())
+        sortRows();
+}
+
+void QueryDataSet::sortRows()
+{
+    const int field = fieldIndex(m_orderField);
+    if (field < 0)
+        throw Error(errorPrefix() + QStringLiteral("Field '%1' not found").arg(m_orderField));
+    // Texts are compared through their collation keys, made once per row: comparing the
+    // texts themselves would run the collation on every one of n log n comparisons.
+    QList<int> order(m_rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::vector<std::optional<QCollatorSortKey>> keys(m_rows.size());
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const QVariant& v = m_rows.at(i).at(field);
+        if (v.typeId() == QMetaType::QString)
+            keys[i] = czechOrder().sortKey(v.toString());
+    }
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        if (keys[a] && keys[b])
+            return keys[a]->compare(*keys[b]) < 0;
+        return valueBefore(m_rows.at(a).at(field), m_rows.at(b).at(field));
+    });
+    QList<QVariantList> sorted;
+    sorted.reserve(m_rows.size());
+    for (int i : order)
+        sorted.append(std::move(m_rows[i]));
+    m_rows = std::move(sorted);
 }
 
 } // namespace ds

@@ -28,11 +28,19 @@ public:
     const fb::Query& query() const { return m_query; }
     fb::Transaction* transaction() const { return m_query.transaction(); }
 
+    // A field whose order (valueBefore: Czech for texts) the rows take once they are read;
+    // rows with equal values keep the statement's order. "" keeps the statement's order.
+    void setOrderField(const QString& field) { m_orderField = field; }
+    QString orderField() const { return m_orderField; }
+
 protected:
     void doOpen() override;
 
 private:
+    void sortRows();
+
     fb::Query m_query;
+    QString m_orderField;
 };
 
 } // namespace ds

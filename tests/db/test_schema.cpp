@@ -88,27 +88,6 @@ private Q_SLOTS:
         t.commit();
     }
 
-    // Patients' names sort as Czech users expect: "Č" after "C", "Ch" after "H", and the
-    // concatenated full name keeps the columns' collation.
-    void czechNameOrder_data() { addDatabaseModes(); }
-    void czechNameOrder()
-    {
-        FETCH_DATABASE_MODE(mode);
-        TestDatabase database(mode);
-        fb::Transaction t(&database.connection);
-        fb::Query q(&database.connection, &t);
-        t.start();
-        int id = 0;
-        for (const char* name : { "Žák", "Chudý", "Čapek", "Sova", "Hora", "Cyril", "Šimek", "Zeman", "Ivan" })
-            run(q, QString("INSERT INTO PACIENTI (ID, PRIJMENI, JMENO) VALUES ('P%1', '%2', 'Jan')").arg(++id).arg(name));
-        q.setSql({ "SELECT PRIJMENI||' '||JMENO AS CELE_JMENO FROM PACIENTI ORDER BY CELE_JMENO" });
-        QStringList order;
-        for (q.open(); !q.eof(); q.next())
-            order << q.field("CELE_JMENO").toString().section(' ', 0, 0);
-        QCOMPARE(order, QStringList({ "Cyril", "Čapek", "Hora", "Chudý", "Ivan", "Sova", "Šimek", "Zeman", "Žák" }));
-        t.commit();
-    }
-
     void utf8Texts()
     {
         TestDatabase database(TestDatabase::Mode::Embedded);
