@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QFile>
 #include <QFileInfo>
 #include <cstdio>
 
@@ -20,14 +19,6 @@ void print(const QString& text)
     std::fflush(stdout);
 }
 
-QString readSecret(const QString& file)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        throw fb::Error(QStringLiteral("Soubor %1 nelze číst.").arg(file));
-    return QString::fromUtf8(f.readAll()).trimmed();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -37,18 +28,18 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Měří výkon IS Velsora na velké databázi proti isql a ovladači QIBASE."));
+    parser.setApplicationDescription(QStringLiteral("Měří výkon IS Velsora na velké databázi proti isql a ovladači QIBASE.\n"
+                                                    "Heslo uživatele databáze pro TCP čte z proměnné VELSORA_DB_PASSWORD."));
     parser.addHelpOption();
     const QCommandLineOption embedded(QStringLiteral("database"), QStringLiteral("Databáze pro vestavěný stroj (soubor)."), QStringLiteral("path"));
     const QCommandLineOption tcp(QStringLiteral("tcp-database"), QStringLiteral("Databáze na serveru (cesta na serveru)."), QStringLiteral("path"));
     const QCommandLineOption server(QStringLiteral("server"), QStringLiteral("Server Firebird pro --tcp-database."), QStringLiteral("host"), QStringLiteral("127.0.0.1"));
     const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port serveru."), QStringLiteral("port"), QStringLiteral("3050"));
     const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("Uživatel databáze."), QStringLiteral("name"), QStringLiteral("SYSDBA"));
-    const QCommandLineOption passwordFile(QStringLiteral("password-file"), QStringLiteral("Soubor s heslem uživatele databáze (jinak proměnná VELSORA_DB_PASSWORD)."), QStringLiteral("file"));
     const QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("Počet měřených běhů každé operace (medián)."), QStringLiteral("count"), QStringLiteral("7"));
     const QCommandLineOption month(QStringLiteral("month"), QStringLiteral("Měsíc rezervací a nepřítomností (m.rrrr)."), QStringLiteral("month"), QStringLiteral("6.2018"));
     const QCommandLineOption isql(QStringLiteral("isql"), QStringLiteral("Program isql."), QStringLiteral("path"), QStringLiteral("isql-fb"));
-    parser.addOptions({ embedded, tcp, server, port, user, passwordFile, runs, month, isql });
+    parser.addOptions({ embedded, tcp, server, port, user, runs, month, isql });
     parser.process(app);
 
     bench::Settings settings;
@@ -68,7 +59,8 @@ int main(int argc, char** argv)
     try {
         fb::ConnectionParams p;
         p.user = parser.value(user);
-        p.password = parser.isSet(passwordFile) ? readSecret(parser.value(passwordFile)) : qEnvironmentVariable("VELSORA_DB_PASSWORD");
+        // From the environment only: a password on the command line shows in the process list.
+        p.password = qEnvironmentVariable("VELSORA_DB_PASSWORD");
         const QList<bench::Operation> operations = bench::operations();
         print(QStringLiteral("Medián z %1 běhů po jednom zahřívacím; měsíc %2.%3.\n\n").arg(settings.runs).arg(settings.month).arg(settings.year));
         if (parser.isSet(embedded)) {

@@ -15,6 +15,7 @@
 #include <QTime>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -61,12 +62,14 @@ void checkYear(int day)
 // The rows of one table through one prepared insert, committed in large batches.
 class Loader {
 public:
-    Loader(fb::Connection& connection, const HeavyOptions& options, QString table, int rows, const QString& sql)
+    Loader(fb::Connection& connection, const HeavyOptions& options, Table table, QString name, int rows, const QString& sql)
         : m_options(options)
-        , m_table(std::move(table))
+        , m_table(std::move(name))
         , m_rows(rows)
         , m_transaction(&connection)
         , query(&connection, &m_transaction)
+        , random(mix(options.seed ^ table))
+        , id(options.seed, table)
     {
         m_timer.start();
         m_transaction.start();
@@ -107,6 +110,8 @@ private:
 
 public:
     fb::Query query;
+    Random random;
+    const IdMaker id;
 };
 
 QString quotedName(const QString& name)
@@ -158,6 +163,32 @@ void refreshStatistics(fb::Connection& connection)
     runEach(connection, statements);
 }
 
+bool forcedWrites(fb::Connection& connection)
+{
+    fb::Transaction transaction(&connection);
+    fb::Query query(&connection, &transaction);
+    query.setSql({ QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE") });
+    query.open();
+    const bool forced = query.value(0).toInt() != 0;
+    transaction.commit();
+    return forced;
+}
+
+// Attaches anew with forced writes as given; the caller's own setting stays in its params.
+void reattach(fb::Connection& connection, bool forced)
+{
+    const std::optional<bool> kept = connection.params.forcedWrites;
+    connection.close();
+    connection.params.forcedWrites = forced;
+    try {
+        connection.open();
+    } catch (...) {
+        connection.params.forcedWrites = kept;
+        throw;
+    }
+    connection.params.forcedWrites = kept;
+}
+
 struct Generated {
     QStringList userIds;
     std::vector<int> staff;   // users who drive and take leave: every rights level but blocked
@@ -169,19 +200,18 @@ struct Generated {
 
 void addUsers(fb::Connection& connection, const HeavyOptions& options, int count, Generated& g)
 {
-    Random random(mix(options.seed ^ Users));
-    const IdMaker ids(options.seed, Users);
     // Mostly nurses, then physicians; a few office staff, administrators and blocked users.
     static const int rightsByShare[] = { 0, 0, 1, 1, 2, 2, 3, 4, 5, 5, 5, 5, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6 };
-    Loader load(connection, options, QStringLiteral("Uživatelé"), count,
+    Loader load(connection, options, Users, QStringLiteral("Uživatelé"), count,
         QStringLiteral("INSERT INTO Uziv (Id, Cislo, CeleJmeno, Heslo, Prava) VALUES (:Id, :Cislo, :CeleJmeno, :Heslo, :Prava)"));
+    Random& random = load.random;
     int number = 1000;
     for (int i = 0; i < count; ++i) {
         const int rights = i < 7 ? i : random.pick(rightsByShare);
         if (QString::number(number) == options.takenNumber)
             ++number;
         const PersonName name = personName(random);
-        const QString id = ids(quint64(i));
+        const QString id = load.id(quint64(i));
         g.userIds << id;
         if (rights != 0)
             g.staff.push_back(i);
@@ -200,10 +230,9 @@ void addUsers(fb::Connection& connection, const HeavyOptions& options, int count
 
 void addResources(fb::Connection& connection, const HeavyOptions& options, int count, Generated& g)
 {
-    Random random(mix(options.seed ^ Resources));
-    const IdMaker ids(options.seed, Resources);
-    Loader load(connection, options, QStringLiteral("Vozidla"), count,
+    Loader load(connection, options, Resources, QStringLiteral("Vozidla"), count,
         QStringLiteral("INSERT INTO Vozy (Id, SPZ, Typ, Barva) VALUES (:Id, :SPZ, :Typ, :Barva)"));
+    Random& random = load.random;
     QSet<QString> plates;
     for (int i = 0; i < count; ++i) {
         QString spz;
@@ -211,7 +240,7 @@ void addResources(fb::Connection& connection, const HeavyOptions& options, int c
             spz = plate(random);
         while (plates.contains(spz));
         plates.insert(spz);
-        const QString id = ids(quint64(i));
+        const QString id = load.id(quint64(i));
         g.resourceIds << id;
         load.query.setParam(QStringLiteral("Id"), id);
         load.query.setParam(QStringLiteral("SPZ"), spz);
@@ -278,15 +307,14 @@ std::vector<Reservation> planReservations(Random& random, int count, int resourc
 
 void addReservations(fb::Connection& connection, const HeavyOptions& options, int count, const Generated& g)
 {
-    Random random(mix(options.seed ^ Reservations));
-    const IdMaker ids(options.seed, Reservations);
-    const std::vector<Reservation> plan = planReservations(random, count, int(g.resourceIds.size()), g);
-    Loader load(connection, options, QStringLiteral("Rezervace"), count,
+    Loader load(connection, options, Reservations, QStringLiteral("Rezervace"), count,
         QStringLiteral("INSERT INTO RezVoz (Id, Id_Voz, Id_Uziv, DatumOd, DatumDo, CasOd, CasDo, Duvod, Misto) "
                        "VALUES (:Id, :Id_Voz, :Id_Uziv, :DatumOd, :DatumDo, :CasOd, :CasDo, :Duvod, :Misto)"));
+    Random& random = load.random;
+    const std::vector<Reservation> plan = planReservations(random, count, int(g.resourceIds.size()), g);
     for (size_t i = 0; i < plan.size(); ++i) {
         const Reservation& r = plan[i];
-        load.query.setParam(QStringLiteral("Id"), ids(i));
+        load.query.setParam(QStringLiteral("Id"), load.id(i));
         load.query.setParam(QStringLiteral("Id_Voz"), g.resourceIds[r.resource]);
         load.query.setParam(QStringLiteral("Id_Uziv"), g.userIds[r.user]);
         load.query.setParam(QStringLiteral("DatumOd"), dateOf(r.start / minutesPerDay));
@@ -306,11 +334,8 @@ struct Absence {
     int user;
 };
 
-void addAbsences(fb::Connection& connection, const HeavyOptions& options, int count, const Generated& g)
+std::vector<Absence> planAbsences(Random& random, int count, int users)
 {
-    Random random(mix(options.seed ^ Absences));
-    const IdMaker ids(options.seed, Absences);
-    const int users = int(g.userIds.size());
     std::vector<Absence> plan;
     plan.reserve(size_t(count));
     for (int u = 0; u < users; ++u) {
@@ -328,13 +353,19 @@ void addAbsences(fb::Connection& connection, const HeavyOptions& options, int co
         }
     }
     std::stable_sort(plan.begin(), plan.end(), [](const Absence& a, const Absence& b) { return a.first < b.first; });
+    return plan;
+}
 
-    Loader load(connection, options, QStringLiteral("Nepřítomnosti"), count,
+void addAbsences(fb::Connection& connection, const HeavyOptions& options, int count, const Generated& g)
+{
+    Loader load(connection, options, Absences, QStringLiteral("Nepřítomnosti"), count,
         QStringLiteral("INSERT INTO Nepr (Id, Id_Uziv, DatumOd, DatumDo, Duvod, Misto, Cas) "
                        "VALUES (:Id, :Id_Uziv, :DatumOd, :DatumDo, :Duvod, :Misto, :Cas)"));
+    Random& random = load.random;
+    const std::vector<Absence> plan = planAbsences(random, count, int(g.userIds.size()));
     for (size_t i = 0; i < plan.size(); ++i) {
         const Absence& a = plan[i];
-        load.query.setParam(QStringLiteral("Id"), ids(i));
+        load.query.setParam(QStringLiteral("Id"), load.id(i));
         load.query.setParam(QStringLiteral("Id_Uziv"), g.userIds[a.user]);
         load.query.setParam(QStringLiteral("DatumOd"), dateOf(a.first));
         load.query.setParam(QStringLiteral("DatumDo"), dateOf(a.last));
@@ -348,14 +379,13 @@ void addAbsences(fb::Connection& connection, const HeavyOptions& options, int co
 
 void addPatients(fb::Connection& connection, const HeavyOptions& options, int count, Generated& g)
 {
-    Random random(mix(options.seed ^ Patients));
-    const IdMaker ids(options.seed, Patients);
-    Loader load(connection, options, QStringLiteral("Pacienti"), count,
+    Loader load(connection, options, Patients, QStringLiteral("Pacienti"), count,
         QStringLiteral("INSERT INTO PACIENTI (ID, JMENO, PRIJMENI, ROCNIK, ADRESA, POZORNOST) "
                        "VALUES (:ID, :JMENO, :PRIJMENI, :ROCNIK, :ADRESA, :POZORNOST)"));
+    Random& random = load.random;
     for (int i = 0; i < count; ++i) {
         const PersonName name = personName(random);
-        const QString id = ids(quint64(i));
+        const QString id = load.id(quint64(i));
         g.patientIds << id;
         g.femalePatient.push_back(name.female);
         load.query.setParam(QStringLiteral("ID"), id);
@@ -447,15 +477,14 @@ std::vector<Visit> planVisits(Random& random, int total, const Generated& g)
 
 void addCareRecords(fb::Connection& connection, const HeavyOptions& options, int count, const Generated& g)
 {
-    Random random(mix(options.seed ^ CareRecords));
-    const IdMaker ids(options.seed, CareRecords);
-    const std::vector<Visit> plan = planVisits(random, count, g);
-    Loader load(connection, options, QStringLiteral("Dekurz"), count,
+    Loader load(connection, options, CareRecords, QStringLiteral("Dekurz"), count,
         QStringLiteral("INSERT INTO DEKURZ (ID, ID_PACIENT, ID_UZIVATEL, DATUM, CAS, TEXT, PRISTI_DATUM, PRISTI_CAS) "
                        "VALUES (:ID, :ID_PACIENT, :ID_UZIVATEL, :DATUM, :CAS, :TEXT, :PRISTI_DATUM, :PRISTI_CAS)"));
+    Random& random = load.random;
+    const std::vector<Visit> plan = planVisits(random, count, g);
     for (size_t i = 0; i < plan.size(); ++i) {
         const Visit& v = plan[i];
-        load.query.setParam(QStringLiteral("ID"), ids(i));
+        load.query.setParam(QStringLiteral("ID"), load.id(i));
         load.query.setParam(QStringLiteral("ID_PACIENT"), g.patientIds[v.patient]);
         load.query.setParam(QStringLiteral("ID_UZIVATEL"), g.userIds[v.author]);
         load.query.setParam(QStringLiteral("DATUM"), dateOf(v.day));
@@ -488,6 +517,10 @@ void addHeavyData(fb::Connection& connection, const HeavyOptions& options)
     if (!(options.scale > 0.0 && options.scale <= heavyMaxScale))
         throw std::invalid_argument(QStringLiteral("Měřítko musí být větší než 0 a nejvýše %1.").arg(heavyMaxScale).toStdString());
     const HeavySizes sizes = heavySizes(options.scale);
+    // Each evicted page written straight to the disk would make the load several times
+    // slower; a half-loaded database is worth nothing anyway.
+    const bool forced = forcedWrites(connection);
+    reattach(connection, false);
     const QStringList indexes = freeIndexes(connection);
     QStringList off, on;
     for (const QString& name : indexes) {
@@ -508,6 +541,7 @@ void addHeavyData(fb::Connection& connection, const HeavyOptions& options)
     timer.start();
     runEach(connection, on);
     refreshStatistics(connection);
+    reattach(connection, forced);
     if (options.progress)
         options.progress(QStringLiteral("Indexy: %1 za %2 s").arg(indexes.size()).arg(double(timer.elapsed()) / 1000.0, 0, 'f', 1));
 }

@@ -48,7 +48,8 @@ struct HeavyOptions {
 // overlap; every reservation and absence lies within one calendar year and ends no earlier
 // than it starts; ids are 32 upper-case hex digits; user numbers and plates are unique;
 // every care record's author is a user. The indexes that no constraint needs are switched
-// off during the load and built once at its end.
+// off during the load and built once at its end, and forced writes are off while it runs:
+// the connection is attached anew before and after.
 void addHeavyData(fb::Connection& connection, const HeavyOptions& options);
 
 } // namespace db

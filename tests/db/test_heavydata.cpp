@@ -150,6 +150,8 @@ private Q_SLOTS:
                                          << qint64(1) << qint64(1000000);
         QTest::newRow("texts with Czech letters") << QString::fromUtf8("SELECT COUNT(*) FROM DEKURZ WHERE TEXT CONTAINING 'ř' OR TEXT CONTAINING 'ů'")
                                                  << qint64(1000) << qint64(1000000);
+        QTest::newRow("forced writes back on after the load")
+            << QString("SELECT MON$FORCED_WRITES FROM MON$DATABASE") << qint64(1) << qint64(1);
         QTest::newRow("every rights level") << QString("SELECT COUNT(DISTINCT Prava) FROM Uziv") << qint64(7) << qint64(7);
         QTest::newRow("reservations over eighteen years")
             << QString("SELECT COUNT(DISTINCT EXTRACT(YEAR FROM DatumOd)) FROM RezVoz") << qint64(18) << qint64(19);
