@@ -6,7 +6,6 @@
 
 #include <QTextStream>
 #include <algorithm>
-#include <memory>
 
 namespace bench {
 

@@ -50,7 +50,9 @@ struct Launch {
 // - statements only: `statements` are run through our client layer, isql and (bulkFetch)
 //   Qt's driver;
 // - in this process: `run` is our code path (a window's), timed as a whole; `statements` are
-//   what it sends, for isql's and Qt's times;
+//   what it sends, for isql's and Qt's times. `prepare` sets the stage once, untimed: it
+//   connects the program's data module with `session.params` (the direct connection while
+//   timing, the counting relay while round trips are counted), logs in and opens the window;
 // - a program of its own: `launch` starts it and returns the nanoseconds it took.
 struct Operation {
     QString name {};
