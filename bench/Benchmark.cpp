@@ -82,6 +82,8 @@ public:
                 op.prepare(session);
             const auto work = [&session, run = body(op)] { run(session); };
             record(m_results[i].ours, m_results[i].oursTrips, work);
+            if (op.finish)
+                op.finish(session);
         }
         return session.facts;
     }

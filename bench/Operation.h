@@ -53,6 +53,7 @@ struct Launch {
 //   what it sends, for isql's and Qt's times. `prepare` sets the stage once, untimed: it
 //   connects the program's data module with `session.params` (the direct connection while
 //   timing, the counting relay while round trips are counted), logs in and opens the window;
+//   `finish` closes them again, so that isql and the program find the embedded database free;
 // - a program of its own: `launch` starts it and returns the nanoseconds it took.
 struct Operation {
     QString name {};
@@ -60,6 +61,7 @@ struct Operation {
     bool bulkFetch = false;
     std::function<void(Session&)> prepare {}; // once before the timed runs, untimed
     std::function<void(Session&)> run {};
+    std::function<void(Session&)> finish {}; // once after the runs, untimed
     std::function<qint64(const Launch&)> launch {};
 };
 
