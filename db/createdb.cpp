@@ -1,11 +1,13 @@
 // Creates an IS Velsora database: the schema, a first administrator and, on request, a
-// demo data set. Optionally writes Velsora.ini for the program beside it.
+// demo data set or the heavy data set of a benchmark. Optionally writes Velsora.ini for the
+// program beside it.
 
 #include "app/data/Konfigurace.h"
 #include "app/data/Udm.h"
 #include "controls/kodra_ruzne.h"
 #include "db/DatabaseCreator.h"
 #include "db/DemoData.h"
+#include "db/HeavyData.h"
 #include "platform/fb/ClientLibrary.h"
 #include "platform/fb/Connection.h"
 #include "platform/fb/FbError.h"
@@ -14,6 +16,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
@@ -34,6 +37,29 @@ void fail(const QString& text)
     std::fprintf(stderr, "velsora-createdb: %s\n", text.toLocal8Bit().constData());
 }
 
+void say(const QString& text)
+{
+    std::printf("%s\n", text.toLocal8Bit().constData());
+    std::fflush(stdout);
+}
+
+// A half-filled database would pass for a whole one in a benchmark; it goes.
+void addHeavyData(fb::Connection& connection, const db::HeavyOptions& options)
+{
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        db::addHeavyData(connection, options);
+    } catch (...) {
+        try {
+            connection.dropDatabase();
+        } catch (...) {
+        }
+        throw;
+    }
+    say(QStringLiteral("Velký soubor dat naplněn za %1 s.").arg(double(timer.elapsed()) / 1000.0, 0, 'f', 1));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -52,16 +78,28 @@ int main(int argc, char** argv)
     const QCommandLineOption adminPassword(QStringLiteral("admin-password"), QStringLiteral("Heslo prvního správce (viditelné v seznamu procesů; raději --admin-password-file)."), QStringLiteral("password"));
     const QCommandLineOption adminPasswordFile(QStringLiteral("admin-password-file"), QStringLiteral("Soubor s heslem prvního správce."), QStringLiteral("file"));
     const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Naplní ukázková data (uživatelé mají heslo správce)."));
+    const QCommandLineOption heavy(QStringLiteral("heavy"), QStringLiteral("Naplní velký zkušební soubor dat pro měření výkonu (uživatelé mají heslo správce)."));
+    const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Semínko velkého souboru dat; stejné semínko dá stejná data."), QStringLiteral("number"), QStringLiteral("1"));
+    const QCommandLineOption scale(QStringLiteral("scale"), QStringLiteral("Měřítko velkého souboru dat (1 = 500 uživatelů, 1 000 000 záznamů dekurzu)."), QStringLiteral("number"), QStringLiteral("1"));
     const QCommandLineOption cipherKey(QStringLiteral("cipher-key"), QStringLiteral("Klíč šifry hesel, je-li jiný než výchozí ([Security] CipherKey ve Velsora.ini)."), QStringLiteral("key"));
     const QCommandLineOption configOnly(QStringLiteral("config-only"), QStringLiteral("Databázi nevytváří, jen zapíše Velsora.ini (s --write-config)."));
     const QCommandLineOption writeConfig(QStringLiteral("write-config"), QStringLiteral("Zapíše Velsora.ini do adresáře programu, pokud tam ještě není."), QStringLiteral("dir"));
-    parser.addOptions({ database, server, port, user, passwordFile, client, adminNumber, adminPassword, adminPasswordFile, demo, cipherKey, configOnly, writeConfig });
+    parser.addOptions({ database, server, port, user, passwordFile, client, adminNumber, adminPassword, adminPasswordFile, demo, heavy, seed,
+        scale, cipherKey, configOnly, writeConfig });
     parser.process(app);
 
     const bool create = !parser.isSet(configOnly);
     if (!parser.isSet(database) || (create && (!parser.isSet(adminNumber) || (!parser.isSet(adminPassword) && !parser.isSet(adminPasswordFile))))
         || (!create && !parser.isSet(writeConfig))) {
         fail(QStringLiteral("chybí --database, --admin-number, heslo správce nebo --write-config."));
+        return 2;
+    }
+    bool seedOk = false;
+    bool scaleOk = false;
+    const quint64 seedValue = parser.value(seed).toULongLong(&seedOk);
+    const double scaleValue = parser.value(scale).toDouble(&scaleOk);
+    if ((parser.isSet(demo) && parser.isSet(heavy)) || !seedOk || !scaleOk || scaleValue <= 0 || scaleValue > db::heavyMaxScale) {
+        fail(QStringLiteral("--demo a --heavy nejdou spolu; --seed je číslo, --scale číslo nad 0 a nejvýše %1.").arg(db::heavyMaxScale));
         return 2;
     }
 
@@ -87,6 +125,8 @@ int main(int argc, char** argv)
             db::addAdministrator(connection, { parser.value(adminNumber), admin });
             if (parser.isSet(demo))
                 db::addDemoData(connection, admin, QDate::currentDate());
+            if (parser.isSet(heavy))
+                addHeavyData(connection, { seedValue, scaleValue, admin, parser.value(adminNumber), say });
             connection.close();
         }
 

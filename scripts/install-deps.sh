@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     cmake make g++ pkg-config
-    qt6-base-dev qt6-translations-l10n
+    qt6-base-dev qt6-translations-l10n libqt6sql6-ibase
     firebird3.0-server firebird3.0-utils firebird-dev libfbclient2
     fonts-dejavu-core fonts-liberation
     poppler-utils

@@ -58,6 +58,8 @@ void Connection::attach(bool create)
     status.check();
     const QByteArray user = params.user.toUtf8();
     const QByteArray password = params.password.toUtf8();
+    if (params.forcedWrites)
+        dpb->insertInt(&status, isc_dpb_force_write, *params.forcedWrites ? 1 : 0);
     if (!user.isEmpty())
         dpb->insertString(&status, isc_dpb_user_name, user.constData());
     if (!password.isEmpty())

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace Firebird {
@@ -20,6 +21,10 @@ struct ConnectionParams {
     QString server;   // host name or address (empty: localhost); unused with Protocol::Local
     QString port;     // empty: Firebird's default
     QString database; // file path (on the server for TCP)
+    // Set: the database's forced writes (each written page straight to the disk) switched on
+    // or off from this attachment on, for good; needs the database's owner. Unset: left as
+    // they are. Off only where a lost database costs nothing, as while a bulk load runs.
+    std::optional<bool> forcedWrites;
     QString user;
     QString password;
     QString clientLibrary; // path of libfbclient; empty or missing file: the system's

@@ -189,6 +189,34 @@ private Q_SLOTS:
         f.transaction.rollback();
     }
 
+    // Forced writes change only when asked, and then stay as the last attachment set them.
+    void forcedWrites_data()
+    {
+        QTest::addColumn<QList<int>>("settings"); // per attachment: -1 unset, 0 off, 1 on
+        QTest::addColumn<int>("forced");
+        QTest::newRow("a new database writes through") << QList<int> { -1 } << 1;
+        QTest::newRow("switched off") << QList<int> { 0 } << 0;
+        QTest::newRow("off stays when not asked") << QList<int> { 0, -1 } << 0;
+        QTest::newRow("off, then on again") << QList<int> { 0, 1 } << 1;
+    }
+    void forcedWrites()
+    {
+        QFETCH(QList<int>, settings);
+        QFETCH(int, forced);
+        TestDatabase database(TestDatabase::Mode::Embedded, false);
+        for (const int setting : settings) {
+            database.connection.close();
+            database.connection.params.forcedWrites = setting < 0 ? std::nullopt : std::optional<bool>(setting == 1);
+            database.connection.open();
+        }
+        fb::Transaction t(&database.connection);
+        fb::Query q(&database.connection, &t);
+        q.setSql({ "SELECT MON$FORCED_WRITES AS F FROM MON$DATABASE" });
+        q.open();
+        QCOMPARE(q.field("F").toInt(), forced);
+        t.commit();
+    }
+
     void transactions_data() { addDatabaseModes(); }
     void transactions()
     {

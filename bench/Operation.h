@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/fb/Connection.h"
+#include "platform/fb/Transaction.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+namespace bench {
+
+// One statement as a window sends it: its lines and its bound values.
+struct Statement {
+    QStringList sql;
+    QList<QPair<QString, QVariant>> params;
+};
+
+// What the operations look for in the data set, found once per database.
+struct Facts {
+    QString patientId;          // the patient with heavyPatientRecords care records
+    QStringList resourceIds;    // by plate
+    int year = 2018;
+    int month = 6;
+    QDateTime overlapFrom;      // a reservation the overlap check is asked about
+    QDateTime overlapTo;
+};
+
+// An open attachment for the operations that run in this process, with a started
+// transaction, as a window has while it reads.
+struct Session {
+    explicit Session(const fb::ConnectionParams& params);
+    ~Session();
+    fb::ConnectionParams params;
+    fb::Connection connection;
+    fb::Transaction transaction;
+    Facts facts;
+};
+
+// What a program started for an operation needs: where the database is.
+struct Launch {
+    fb::ConnectionParams params;
+    QString programDir; // the benchmark's own folder: the program and the probe lie there
+};
+
+// One line of the table. Three kinds:
+// - statements only: `statements` are run through our client layer, isql and (bulkFetch)
+//   Qt's driver;
+// - in this process: `run` is our code path (a window's), timed as a whole; `statements` are
+//   what it sends, for isql's and Qt's times. `prepare` sets the stage once, untimed: it
+//   connects the program's data module with `session.params` (the direct connection while
+//   timing, the counting relay while round trips are counted), logs in and opens the window;
+//   `finish` closes them again, so that isql and the program find the embedded database free;
+// - a program of its own: `launch` starts it and returns the nanoseconds it took.
+struct Operation {
+    QString name {};
+    std::function<QList<Statement>(const Facts&)> statements {};
+    bool bulkFetch = false;
+    std::function<void(Session&)> prepare {}; // once before the timed runs, untimed
+    std::function<void(Session&)> run {};
+    std::function<void(Session&)> finish {}; // once after the runs, untimed
+    std::function<qint64(const Launch&)> launch {};
+};
+
+// Prepares, binds, executes and reads every value of every row, as a dataset filling
+// itself would; the session's transaction stays open.
+void runStatements(Session& session, const QList<Statement>& statements);
+
+// The operations of the table, in its order.
+QList<Operation> operations();
+
+// Finds the facts; throws fb::Error when the data set lacks what the operations need.
+Facts findFacts(Session& session, int year, int month);
+
+} // namespace bench
