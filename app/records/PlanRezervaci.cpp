@@ -153,8 +153,12 @@ bool TPlanRezervaci::event(QEvent* event)
         return QWidget::event(event);
     const auto* help = static_cast<QHelpEvent*>(event);
     const PolozkaPlanu* p = pruh(mapToParent(help->pos()));
+    // The hint is what users typed: shown as it stands on one line, never read as markup
+    // (a reason such as "<b>" would otherwise change or hide the rest).
     if (p)
-        QToolTip::showText(help->globalPos(), p->text, this, p->rect.translated(-pos()));
+        QToolTip::showText(help->globalPos(),
+            QStringLiteral("<p style='white-space:pre'>%1</p>").arg(p->text.toHtmlEscaped()), this,
+            p->rect.translated(-pos()));
     else
         QToolTip::hideText();
     return true;

@@ -68,6 +68,8 @@ TFRezVozDet::TFRezVozDet(QWidget* parent)
     Panel1->setGeometry(0, 0, sirkaOkna, 41);
     scVozidlo = new QLabel(Panel1);
     scVozidlo->setObjectName(QStringLiteral("scVozidlo"));
+    // The resource's name as it was typed, never read as markup.
+    scVozidlo->setTextFormat(Qt::PlainText);
     scVozidlo->setFont(Panel1->Label1->font());
     scVozidlo->setPalette(Panel1->Label1->palette());
     scVozidlo->setGeometry(Panel1->Label1->geometry().right() + 16, Panel1->Label1->y(),

@@ -2,8 +2,11 @@
 #include "platform/formats/DateTime.h"
 #include "platform/formats/FormatSettings.h"
 
+#include <QHelpEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
 
 namespace {
 
@@ -215,6 +218,42 @@ private Q_SLOTS:
         QCOMPARE(pressed.size(), selected ? 1 : 0);
         if (selected)
             QCOMPARE(pressed.first().first().toInt(), selected);
+    }
+
+    void hintShowsTheTextAsTyped_data()
+    {
+        QTest::addColumn<QString>("napoveda");
+
+        QTest::newRow("plain") << QString("Novák Jan, Služební cesta, Brno");
+        QTest::newRow("markup") << QString("Novák Jan, <b>Výjezd</b> <script>'; DROP TABLE RezVoz;--, Ostrava");
+        QTest::newRow("entities and brackets") << QString("A & B, &lt; 5 km >, <");
+    }
+
+    void hintShowsTheTextAsTyped()
+    {
+        QFETCH(QString, napoveda);
+
+        QWidget okno;
+        okno.resize(913, 500);
+        TPlanRezervaci plan(&okno);
+        plan.setGeometry(0, 44, 913, 378);
+        RezervaceVPlanu r = rezervace("5.3.2025 8:00", "5.3.2025 12:00");
+        r.napoveda = napoveda;
+        plan.nastav(plan_mesice(2025, 3, { r }));
+        okno.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&okno));
+
+        const QPoint na = QPoint(26 * 5 + 50, 120) - plan.pos();
+        QHelpEvent e(QEvent::ToolTip, na, plan.mapToGlobal(na));
+        QCoreApplication::sendEvent(&plan, &e);
+        const QString ukazano = QToolTip::text();
+        QTextDocument d;
+        if (Qt::mightBeRichText(ukazano))
+            d.setHtml(ukazano);
+        else
+            d.setPlainText(ukazano);
+        QCOMPARE(d.toPlainText(), napoveda);
+        QToolTip::hideText();
     }
 };
 

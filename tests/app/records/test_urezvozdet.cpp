@@ -99,6 +99,14 @@ private Q_SLOTS:
         QCOMPARE(m_d->focusWidget(), m_d->scDatumOd);
         QCOMPARE(m_d->size(), QSize(568, 308));
         QVERIFY(m_d->scUzivatel->isReadOnly());
+
+        // A name is shown as it was typed, never read as markup.
+        const QString nazev = "Dodávka <b>Ford</b> & <i>Transit</i>";
+        m_d->hide();
+        m_d->nastav_prostredek(m_vuz, nazev, QString());
+        m_d->show();
+        QCOMPARE(m_d->scVozidlo->text(), nazev);
+        QVERIFY(m_d->scVozidlo->textFormat() == Qt::PlainText || !Qt::mightBeRichText(nazev));
     }
 
     void checks_data()
