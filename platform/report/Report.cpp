@@ -62,6 +62,13 @@ void fitText(PageItem& item, Qt::Alignment vAlign)
     item.textOrigin = item.rect.topLeft() + QPointF(s.gapX, s.gapY + offset);
 }
 
+// Whether any text of the slice still has lines to print.
+bool showsText(const BandSlice& slice)
+{
+    return std::any_of(slice.items.cbegin(), slice.items.cend(),
+        [](const PageItem& item) { return item.kind == PageItem::Kind::Text && item.text && item.lineCount > 0; });
+}
+
 // Splits a band where lines of its texts end, at `limit` or above it; the head is empty
 // when not even the first line of a text that crosses the limit fits.
 std::pair<BandSlice, BandSlice> splitSlice(const BandSlice& slice, qreal limit)
@@ -366,7 +373,10 @@ private:
             }
             const bool fresh = m_y <= m_bodyTop + eps;
             const bool tallerThanPage = slice.height > m_bottomLimit - m_bodyTop + eps;
-            if (allowSplit || tallerThanPage || fresh) {
+            // Only text goes on over a page break: a band whose texts have all been placed
+            // is not cut into pages for its lines and empty space, however tall the
+            // template made it.
+            if ((allowSplit || tallerThanPage || fresh) && showsText(slice)) {
                 auto [head, tail] = splitSlice(slice, room);
                 if (!head.items.isEmpty()) {
                     put(head);

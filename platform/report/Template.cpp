@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QXmlStreamReader>
+#include <cmath>
 
 namespace report {
 
@@ -84,7 +85,7 @@ private:
             return fallback;
         bool ok = false;
         const qreal v = QString(text).replace(u',', u'.').trimmed().toDouble(&ok);
-        if (!ok)
+        if (!ok || !std::isfinite(v))
             fail(QStringLiteral("hodnota „%1“ atributu %2 není číslo").arg(text, QLatin1String(name)));
         return v;
     }

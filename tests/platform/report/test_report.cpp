@@ -116,6 +116,33 @@ private Q_SLOTS:
         QCOMPARE(tail->rect.top(), bodyTop);
     }
 
+    // Only text goes on over a page break. However tall a template makes a band of lines
+    // or empty space, it takes one page, not thousands (a template is data: it must not
+    // be able to stall the program).
+    void tallBandsWithoutText_data()
+    {
+        QTest::addColumn<QString>("band");
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("a line taller than a thousand pages")
+            << R"(<TfrxLineView Left="0" Top="0" Width="10" Height="1e6"/>)"
+            << R"(<TfrxReportSummary Height="1e6"><TfrxLineView Left="0" Top="0" Width="10" Height="1e6"/></TfrxReportSummary>)";
+        QTest::newRow("a short text in a tall object")
+            << "" << R"(<TfrxReportSummary Height="1e6" AllowSplit="True"><TfrxMemoView Left="0" Top="0" Width="100" Height="1e6" Text="hotovo"/></TfrxReportSummary>)";
+    }
+    void tallBandsWithoutText()
+    {
+        QFETCH(QString, band);
+        QFETCH(QString, summary);
+        const kit::Data data({ 3, 4, 2 });
+        const PreparedReport prepared = build(data, kit::templateXml(band, summary));
+        QVERIFY2(prepared.pageCount() <= 3, qPrintable(QString::number(prepared.pageCount())));
+        checkPages(prepared, data);
+        int done = 0;
+        for (int p = 0; p < prepared.pageCount(); ++p)
+            done += int(prepared.pageTexts(p).count(QStringLiteral("hotovo")));
+        QCOMPARE(done, summary.contains(QLatin1String("hotovo")) ? 1 : 0);
+    }
+
     void fieldText_data()
     {
         QTest::addColumn<QVariant>("value");
@@ -235,6 +262,9 @@ private Q_SLOTS:
         QTest::newRow("a length that is no number") << QByteArray(
             "<TfrxReport><TfrxReportPage><TfrxMasterData Height=\"dvacet\"/></TfrxReportPage></TfrxReport>")
                                                     << "řádek 1: hodnota „dvacet“ atributu Height není číslo";
+        QTest::newRow("a length without end") << QByteArray(
+            "<TfrxReport><TfrxReportPage><TfrxMasterData Height=\"inf\"/></TfrxReportPage></TfrxReport>")
+                                              << "řádek 1: hodnota „inf“ atributu Height není číslo";
     }
     void brokenTemplate()
     {
