@@ -3,9 +3,13 @@
 #include "app/data/Udm.h"
 #include "controls/kodra_ruzne.h"
 #include "platform/formats/BgrColor.h"
+#include "platform/ui/ActionButton.h"
 #include "platform/ui/MessageBoxes.h"
 
+#include <QAction>
+#include <QDialog>
 #include <QLabel>
+#include <QPushButton>
 
 const QString rsOpravteChyby = QStringLiteral("Opravte chyby a zkuste údaje uložit znovu.");
 const QString rsZaznamNeexistuje = QStringLiteral("Záznam již neexistuje.");
@@ -57,4 +61,23 @@ void nastav_typ_editace(QLabel* lbTypEditace, quint16 typ_editace)
     QPalette p = lbTypEditace->palette();
     p.setColor(QPalette::WindowText, fmt::colorFromBgr(barva));
     lbTypEditace->setPalette(p);
+}
+
+void ok_storno(QDialog* dialog, QAction*& acOK, QAction*& acStorno, QPushButton*& btOk, QPushButton*& btStorno,
+    const std::function<void()>& ok, const std::function<void()>& storno)
+{
+    acOK = new QAction(QStringLiteral("OK"), dialog);
+    acOK->setObjectName(QStringLiteral("acOK"));
+    acOK->setShortcut(QKeySequence(Qt::Key_F2));
+    acStorno = new QAction(QStringLiteral("Storno"), dialog);
+    acStorno->setObjectName(QStringLiteral("acStorno"));
+    acStorno->setShortcut(QKeySequence(Qt::Key_Escape));
+    dialog->addAction(acOK);
+    dialog->addAction(acStorno);
+    QObject::connect(acOK, &QAction::triggered, dialog, [ok] { ui::guarded(ok); });
+    QObject::connect(acStorno, &QAction::triggered, dialog, storno);
+    btOk = ui::actionButton(acOK, dialog);
+    btOk->setObjectName(QStringLiteral("btOk"));
+    btStorno = ui::actionButton(acStorno, dialog);
+    btStorno->setObjectName(QStringLiteral("btStorno"));
 }

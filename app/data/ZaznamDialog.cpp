@@ -28,21 +28,7 @@ TZaznamDialog::TZaznamDialog(const QString& nadpis, const QString& titulek, QWid
     Panel1 = new THlavicka(this, 41, 0x804000, nadpis);
     Panel1->setObjectName(QStringLiteral("Panel1"));
 
-    acOK = new QAction(QStringLiteral("OK"), this);
-    acOK->setObjectName(QStringLiteral("acOK"));
-    acOK->setShortcut(QKeySequence(Qt::Key_F2));
-    acStorno = new QAction(QStringLiteral("Storno"), this);
-    acStorno->setObjectName(QStringLiteral("acStorno"));
-    acStorno->setShortcut(QKeySequence(Qt::Key_Escape));
-    addAction(acOK);
-    addAction(acStorno);
-    connect(acOK, &QAction::triggered, this, [this] { ui::guarded([this] { acOKExecute(); }); });
-    connect(acStorno, &QAction::triggered, this, [this] { acStornoExecute(); });
-
-    btOk = ui::actionButton(acOK, this);
-    btOk->setObjectName(QStringLiteral("btOk"));
-    btStorno = ui::actionButton(acStorno, this);
-    btStorno->setObjectName(QStringLiteral("btStorno"));
+    ok_storno(this);
     for (QPushButton* b : { btOk, btStorno })
         b->setMinimumSize(90, 28);
 

@@ -114,20 +114,7 @@ TFNeprDet::TFNeprDet(QWidget* parent)
     tucne.setBold(true);
     lbTypEditace->setFont(tucne);
 
-    acOK = new QAction(QStringLiteral("OK"), this);
-    acOK->setObjectName(QStringLiteral("acOK"));
-    acOK->setShortcut(QKeySequence(Qt::Key_F2));
-    acStorno = new QAction(QStringLiteral("Storno"), this);
-    acStorno->setObjectName(QStringLiteral("acStorno"));
-    acStorno->setShortcut(QKeySequence(Qt::Key_Escape));
-    addAction(acOK);
-    addAction(acStorno);
-    connect(acOK, &QAction::triggered, this, [this] { ui::guarded([this] { acOKExecute(); }); });
-    connect(acStorno, &QAction::triggered, this, [this] { acStornoExecute(); });
-    btOk = ui::actionButton(acOK, this);
-    btOk->setObjectName(QStringLiteral("btOk"));
-    btStorno = ui::actionButton(acStorno, this);
-    btStorno->setObjectName(QStringLiteral("btStorno"));
+    ok_storno(this);
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));

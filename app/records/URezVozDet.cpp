@@ -104,22 +104,8 @@ TFRezVozDet::TFRezVozDet(QWidget* parent)
     scUzivatel->setReadOnly(true);
     scUzivatel->setColor(fmt::colorFromBgr(fmt::clBtnFace));
 
-    acOK = new QAction(QStringLiteral("OK"), this);
-    acOK->setObjectName(QStringLiteral("acOK"));
-    acOK->setShortcut(QKeySequence(Qt::Key_F2));
-    acStorno = new QAction(QStringLiteral("Storno"), this);
-    acStorno->setObjectName(QStringLiteral("acStorno"));
-    acStorno->setShortcut(QKeySequence(Qt::Key_Escape));
-    addAction(acOK);
-    addAction(acStorno);
-    connect(acOK, &QAction::triggered, this, [this] { ui::guarded([this] { acOKExecute(); }); });
-    connect(acStorno, &QAction::triggered, this, [this] { acStornoExecute(); });
-
-    btOk = ui::actionButton(acOK, this);
-    btOk->setObjectName(QStringLiteral("btOk"));
+    ok_storno(this);
     btOk->setGeometry(sirkaOkna - 24 - 2 * 85 - 8, 226, 85, 27);
-    btStorno = ui::actionButton(acStorno, this);
-    btStorno->setObjectName(QStringLiteral("btStorno"));
     btStorno->setGeometry(sirkaOkna - 24 - 85, 226, 85, 27);
     // Enter moves from field to field onto OK, and the next Enter presses it.
     btOk->setAutoDefault(true);
