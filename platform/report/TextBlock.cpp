@@ -28,14 +28,14 @@ QString printedFamily(const QString& family)
     return printed;
 }
 
-QFont printedFont(const FontSpec& spec)
+QFont printedFont(const FontSpec& font)
 {
     QFont f;
-    f.setFamilies({ printedFamily(spec.family), QStringLiteral("Liberation Sans") });
-    f.setPixelSize(qMax(1, qRound(spec.pixelSize)));
-    f.setBold(spec.bold);
-    f.setItalic(spec.italic);
-    f.setUnderline(spec.underline);
+    f.setFamilies({ printedFamily(font.family), QStringLiteral("Liberation Sans") });
+    f.setPixelSize(qMax(1, qRound(font.pixelSize)));
+    f.setBold(font.bold);
+    f.setItalic(font.italic);
+    f.setUnderline(font.underline);
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setStyleStrategy(QFont::PreferOutline);
     f.setKerning(true);

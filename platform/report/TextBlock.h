@@ -15,7 +15,7 @@ namespace report {
 // installed, else its metric-compatible stand-in ("Arial" prints in Liberation Sans), so
 // that lines break where the template's author saw them break.
 QString printedFamily(const QString& family);
-QFont printedFont(const FontSpec& spec);
+QFont printedFont(const FontSpec& font);
 
 struct TextStyle
 {
