@@ -47,6 +47,8 @@ public:
     // is not active is started first.
     void prepare();
     bool prepared() const;
+    // The access plan the server chose, as isql's SET PLAN shows it; prepares when needed.
+    QString plan();
 
     // Runs the statement. A statement that returns rows is left open on its first row,
     // so the row of a count is readable afterwards.
