@@ -43,17 +43,20 @@ qint64 countedOnce(RoundTripCounter& counter, const std::function<void()>& work)
     return counter.roundTrips() - before;
 }
 
-// The same after a warm-up, which fetches what a repeated run has already.
-qint64 counted(RoundTripCounter& counter, const std::function<void()>& work)
+// The same after a warm-up, which fetches what a repeated run has already; `setUp` goes
+// before each run, uncounted.
+qint64 counted(RoundTripCounter& counter, const std::function<void()>& work, const std::function<void()>& setUp = {})
 {
+    if (setUp)
+        setUp();
     work();
+    if (setUp)
+        setUp();
     return countedOnce(counter, work);
 }
 
-std::function<void(Session&)> body(const Operation& op)
+std::function<void(Session&)> statementsOf(const Operation& op)
 {
-    if (op.run)
-        return op.run;
     return [statements = op.statements](Session& s) { runStatements(s, statements(s.facts)); };
 }
 
@@ -73,6 +76,7 @@ public:
     Facts ours(std::optional<Facts> known)
     {
         Session session(m_params);
+        session.password = m_settings.password;
         session.facts = known ? *known : findFacts(session, m_settings.year, m_settings.month);
         for (qsizetype i = 0; i < m_ops.size(); ++i) {
             const Operation& op = m_ops[i];
@@ -80,10 +84,29 @@ public:
                 continue;
             if (op.prepare)
                 op.prepare(session);
-            const auto work = [&session, run = body(op)] { run(session); };
-            record(m_results[i].ours, m_results[i].oursTrips, work);
+            const auto run = op.run ? op.run : statementsOf(op);
+            const auto setUp = [&session, before = op.before] {
+                if (before)
+                    before(session);
+            };
+            if (m_counter) {
+                m_results[i].oursTrips = counted(*m_counter, [&] { run(session); }, setUp);
+            } else {
+                m_results[i].ours = timed(m_settings.runs, std::function<qint64()>([&] {
+                    setUp();
+                    session.runEnded.reset();
+                    session.startClock();
+                    run(session);
+                    return session.runEnded.value_or(monotonicNs()) - session.runStarted;
+                }));
+            }
             if (op.finish)
                 op.finish(session);
+            // A window's statements alone, as it sends them, for the comparison with isql.
+            if (op.run && op.statements && !m_counter) {
+                const auto statements = statementsOf(op);
+                m_results[i].sql = timed(m_settings.runs, std::function<void()>([&] { statements(session); }));
+            }
         }
         return session.facts;
     }
@@ -128,7 +151,8 @@ public:
         // Blocks of about 20 ms, judged by our own time for the operation.
         QList<int> repeats;
         for (qsizetype k = 0; k < all.size(); ++k) {
-            const qint64 guess = m_results[owner[k]].ours.value_or(0) / std::max<qsizetype>(1, owner.count(owner[k]));
+            const Result& r = m_results[owner[k]];
+            const qint64 guess = r.sql.value_or(r.ours.value_or(0)) / std::max<qsizetype>(1, owner.count(owner[k]));
             repeats << int(std::clamp<qint64>(blockNs / std::max<qint64>(guess, 1), 1, maxRepeats));
         }
         const QList<qint64> medians = isql.medians(all, repeats, m_settings.runs);
@@ -231,16 +255,16 @@ QString table(const QList<Result>& results)
     const bool trips = std::any_of(results.begin(), results.end(), [](const Result& r) { return r.oursTrips.has_value(); });
     QString out;
     QTextStream s(&out);
-    s << "| Operace | ms | isql ms | × isql | Qt ms | × Qt |";
+    s << "| Operace | ms | SQL ms | isql ms | Qt ms | × isql | SQL × isql | SQL × Qt |";
     if (trips)
         s << " obrátky | isql | Qt |";
-    s << "\n|---|--:|--:|--:|--:|--:|";
+    s << "\n|---|--:|--:|--:|--:|--:|--:|--:|";
     if (trips)
         s << "--:|--:|--:|";
     s << '\n';
     for (const Result& r : results) {
-        s << "| " << r.name << " | " << ms(r.ours) << " | " << ms(r.isql) << " | " << ratio(r.ours, r.isql) << " | "
-          << ms(r.qt) << " | " << ratio(r.ours, r.qt) << " |";
+        s << "| " << r.name << " | " << ms(r.ours) << " | " << ms(r.sql) << " | " << ms(r.isql) << " | " << ms(r.qt)
+          << " | " << ratio(r.ours, r.isql) << " | " << ratio(r.sql, r.isql) << " | " << ratio(r.sql, r.qt) << " |";
         if (trips)
             s << ' ' << count(r.oursTrips) << " | " << count(r.isqlTrips) << " | " << count(r.qtTrips) << " |";
         s << '\n';
