@@ -309,6 +309,10 @@ void Query::setTransaction(Transaction* transaction)
 
 void Query::setSql(const QStringList& lines)
 {
+    if (lines == m_lines) {
+        close();
+        return;
+    }
     unprepare();
     m_lines = lines;
 }
@@ -364,7 +368,10 @@ void Query::prepare()
 {
     checkUsable();
     ensureTransaction();
-    unprepare();
+    if (prepared()) {
+        close();
+        return;
+    }
     d->client = m_connection->client();
     const PositionalSql positional = toPositional(m_lines.join(u'\n'));
     const QByteArray text = positional.text.toUtf8();

@@ -194,6 +194,39 @@ private Q_SLOTS:
         f.transaction.commit();
     }
 
+    // The same text set again keeps the statement, and it runs in a later transaction too;
+    // another text prepares anew.
+    void sameTextStaysPrepared()
+    {
+        Fixture f(TestDatabase::Mode::Embedded);
+        fb::Transaction other(&f.database.connection);
+        fb::Query insert(&f.database.connection, &other);
+        const auto add = [&](const QString& id) {
+            insert.setSql({ "INSERT INTO HODNOTY (ID, N) VALUES (:Id, 1)" });
+            insert.setParam("Id", id);
+            insert.execute();
+            other.commit();
+        };
+        add("A");
+        const QStringList count { "SELECT COUNT(*) AS Pocet FROM HODNOTY WHERE N = :N" };
+        f.query.setSql(count);
+        f.query.setParam("N", 1);
+        f.query.execute();
+        QCOMPARE(f.query.field("Pocet").toInt(), 1);
+        f.transaction.commit();
+        add("B");
+
+        f.query.setSql(count);
+        QVERIFY(f.query.prepared());
+        f.query.prepare();
+        QVERIFY(f.query.prepared());
+        f.query.execute();
+        QCOMPARE(f.query.field("Pocet").toInt(), 2);
+        f.query.setSql({ "SELECT COUNT(*) AS Pocet FROM HODNOTY" });
+        QVERIFY(!f.query.prepared());
+        f.transaction.commit();
+    }
+
     void errors_data() { addDatabaseModes(); }
     void errors()
     {
