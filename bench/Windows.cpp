@@ -120,16 +120,25 @@ public:
         , m_step(std::move(step))
     {
         qApp->installEventFilter(this);
+        // A window the step never reached would otherwise wait for a user for ever.
+        m_watchdog.setSingleShot(true);
+        connect(&m_watchdog, &QTimer::timeout, this, [this] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                m_error = QStringLiteral("Okno %1 zůstalo otevřené.").arg(QString::fromLatin1(m_className));
+                dialog->reject();
+            }
+        });
+        m_watchdog.start(patienceMs);
     }
     ~InModal() override { qApp->removeEventFilter(this); }
 
     // After the action that opened the window has returned.
     void check()
     {
-        if (!m_ran)
-            throw fb::Error(QStringLiteral("Okno %1 se neukázalo.").arg(QString::fromLatin1(m_className)));
         if (!m_error.isEmpty())
             throw fb::Error(m_error);
+        if (!m_ran)
+            throw fb::Error(QStringLiteral("Okno %1 se neukázalo.").arg(QString::fromLatin1(m_className)));
     }
 
 protected:
@@ -162,6 +171,7 @@ private:
     std::function<void(QWidget*)> m_step;
     bool m_ran = false;
     QString m_error;
+    QTimer m_watchdog;
 };
 
 // A pick of the user's in a combo box: its item chosen, then its activation.
