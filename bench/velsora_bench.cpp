@@ -20,12 +20,13 @@ void print(const QString& text)
     std::fflush(stdout);
 }
 
-// The offscreen platform says so at every modal window it raises; nothing else is held back.
+// The offscreen platform says what it cannot do (raise a window, pass size hints on) at
+// every window the operations show; nothing else is held back.
 QtMessageHandler defaultHandler = nullptr;
 
 void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (message.contains(QLatin1String("does not support raise()")))
+    if (message.startsWith(QLatin1String("This plugin does not support")))
         return;
     defaultHandler(type, context, message);
 }
