@@ -6,6 +6,8 @@
 
 #include <QTextStream>
 #include <algorithm>
+#include <optional>
+#include <tuple>
 
 namespace bench {
 
@@ -31,6 +33,25 @@ qint64 timed(int runs, const std::function<void()>& work)
         work();
         return monotonicNs() - started;
     }));
+}
+
+// Two ways of the same work, a run of each in turn after a warm-up of each, so that both
+// meet the machine as it is at the moment (its load moves within seconds); their medians.
+std::pair<qint64, qint64> timedInTurn(int runs, const std::function<void()>& a, const std::function<void()>& b)
+{
+    const auto once = [](const std::function<void()>& work) {
+        const qint64 started = monotonicNs();
+        work();
+        return monotonicNs() - started;
+    };
+    a();
+    b();
+    QList<qint64> first, second;
+    for (int i = 0; i < runs; ++i) {
+        first << once(a);
+        second << once(b);
+    }
+    return { median(first), median(second) };
 }
 
 // The round trips of one run, once every connection it opened has closed.
@@ -76,6 +97,10 @@ public:
     Facts ours(std::optional<Facts> known)
     {
         Session session(m_params);
+        // Timing, Qt's driver fetches in turn with our layer (the counting pass counts it apart).
+        std::optional<QtDriver> driver;
+        if (!m_counter && std::any_of(m_ops.begin(), m_ops.end(), [](const Operation& op) { return op.bulkFetch; }))
+            driver.emplace(m_params);
         session.password = m_settings.password;
         session.facts = known ? *known : findFacts(session, m_settings.year, m_settings.month);
         for (qsizetype i = 0; i < m_ops.size(); ++i) {
@@ -102,23 +127,42 @@ public:
             }
             if (op.finish)
                 op.finish(session);
-            // A window's statements alone, as it sends them, for the comparison with isql.
-            if (op.run && op.statements && !m_counter) {
-                const auto statements = statementsOf(op);
-                m_results[i].sql = timed(m_settings.runs, std::function<void()>([&] { statements(session); }));
-            }
+            if (!m_counter)
+                timeReferences(session, op, m_results[i], driver ? &*driver : nullptr);
         }
         return session.facts;
     }
 
-    void qt(const Facts& facts)
+    // A window's statements alone, as it sends them, for the comparison with isql; the
+    // fetches through Qt's driver in turn with them.
+    void timeReferences(Session& session, const Operation& op, Result& result, QtDriver* driver)
+    {
+        const bool window = op.run && op.statements;
+        if (!window && !op.bulkFetch)
+            return;
+        const QList<Statement> statements = op.statements(session.facts);
+        const std::function<void()> ours = [&] { runStatements(session, statements); };
+        const std::function<void()> qt = [&] {
+            for (const Statement& s : statements)
+                driver->run(s);
+        };
+        if (window && op.bulkFetch)
+            std::tie(result.sql, result.qt) = timedInTurn(m_settings.runs, ours, qt);
+        else if (window)
+            result.sql = timed(m_settings.runs, ours);
+        else
+            result.qt = timed(m_settings.runs, qt);
+    }
+
+    // The round trips of Qt's driver; its times are taken in turn with our layer's.
+    void qtTrips(const Facts& facts)
     {
         QtDriver driver(m_params);
         for (qsizetype i = 0; i < m_ops.size(); ++i) {
             if (!m_ops[i].bulkFetch)
                 continue;
             const QList<Statement> statements = m_ops[i].statements(facts);
-            record(m_results[i].qt, m_results[i].qtTrips, [&] {
+            m_results[i].qtTrips = counted(*m_counter, [&] {
                 for (const Statement& s : statements)
                     driver.run(s);
             });
@@ -178,14 +222,6 @@ public:
 private:
     static void add(std::optional<qint64>& sum, qint64 value) { sum = sum.value_or(0) + value; }
 
-    void record(std::optional<qint64>& time, std::optional<qint64>& trips, const std::function<void()>& work)
-    {
-        if (m_counter)
-            trips = counted(*m_counter, work);
-        else
-            time = timed(m_settings.runs, work);
-    }
-
     fb::ConnectionParams m_params;
     const QList<Operation>& m_ops;
     const Settings& m_settings;
@@ -231,7 +267,6 @@ QList<Result> measure(const fb::ConnectionParams& params, const QList<Operation>
     // Timed straight against the database; the relay would add its own latency.
     Pass timing(params, operations, settings, results, nullptr);
     const Facts facts = timing.ours({});
-    timing.qt(facts);
     timing.isql(facts);
     timing.launches();
 
@@ -243,7 +278,7 @@ QList<Result> measure(const fb::ConnectionParams& params, const QList<Operation>
         relayed.port = QString::number(counter.port());
         Pass counting(relayed, operations, settings, results, &counter);
         counting.ours(facts);
-        counting.qt(facts);
+        counting.qtTrips(facts);
         counting.isql(facts);
         counting.launches();
     }
