@@ -6,6 +6,8 @@
 
 #include <QTextStream>
 #include <algorithm>
+#include <optional>
+#include <tuple>
 
 namespace bench {
 
@@ -33,6 +35,25 @@ qint64 timed(int runs, const std::function<void()>& work)
     }));
 }
 
+// Two ways of the same work, a run of each in turn after a warm-up of each, so that both
+// meet the machine as it is at the moment (its load moves within seconds); their medians.
+std::pair<qint64, qint64> timedInTurn(int runs, const std::function<void()>& a, const std::function<void()>& b)
+{
+    const auto once = [](const std::function<void()>& work) {
+        const qint64 started = monotonicNs();
+        work();
+        return monotonicNs() - started;
+    };
+    a();
+    b();
+    QList<qint64> first, second;
+    for (int i = 0; i < runs; ++i) {
+        first << once(a);
+        second << once(b);
+    }
+    return { median(first), median(second) };
+}
+
 // The round trips of one run, once every connection it opened has closed.
 qint64 countedOnce(RoundTripCounter& counter, const std::function<void()>& work)
 {
@@ -43,17 +64,20 @@ qint64 countedOnce(RoundTripCounter& counter, const std::function<void()>& work)
     return counter.roundTrips() - before;
 }
 
-// The same after a warm-up, which fetches what a repeated run has already.
-qint64 counted(RoundTripCounter& counter, const std::function<void()>& work)
+// The same after a warm-up, which fetches what a repeated run has already; `setUp` goes
+// before each run, uncounted.
+qint64 counted(RoundTripCounter& counter, const std::function<void()>& work, const std::function<void()>& setUp = {})
 {
+    if (setUp)
+        setUp();
     work();
+    if (setUp)
+        setUp();
     return countedOnce(counter, work);
 }
 
-std::function<void(Session&)> body(const Operation& op)
+std::function<void(Session&)> statementsOf(const Operation& op)
 {
-    if (op.run)
-        return op.run;
     return [statements = op.statements](Session& s) { runStatements(s, statements(s.facts)); };
 }
 
@@ -73,6 +97,11 @@ public:
     Facts ours(std::optional<Facts> known)
     {
         Session session(m_params);
+        // Timing, Qt's driver fetches in turn with our layer (the counting pass counts it apart).
+        std::optional<QtDriver> driver;
+        if (!m_counter && std::any_of(m_ops.begin(), m_ops.end(), [](const Operation& op) { return op.bulkFetch; }))
+            driver.emplace(m_params);
+        session.password = m_settings.password;
         session.facts = known ? *known : findFacts(session, m_settings.year, m_settings.month);
         for (qsizetype i = 0; i < m_ops.size(); ++i) {
             const Operation& op = m_ops[i];
@@ -80,22 +109,60 @@ public:
                 continue;
             if (op.prepare)
                 op.prepare(session);
-            const auto work = [&session, run = body(op)] { run(session); };
-            record(m_results[i].ours, m_results[i].oursTrips, work);
+            const auto run = op.run ? op.run : statementsOf(op);
+            const auto setUp = [&session, before = op.before] {
+                if (before)
+                    before(session);
+            };
+            if (m_counter) {
+                m_results[i].oursTrips = counted(*m_counter, [&] { run(session); }, setUp);
+            } else {
+                m_results[i].ours = timed(m_settings.runs, std::function<qint64()>([&] {
+                    setUp();
+                    session.runEnded.reset();
+                    session.startClock();
+                    run(session);
+                    return session.runEnded.value_or(monotonicNs()) - session.runStarted;
+                }));
+            }
             if (op.finish)
                 op.finish(session);
+            if (!m_counter)
+                timeReferences(session, op, m_results[i], driver ? &*driver : nullptr);
         }
         return session.facts;
     }
 
-    void qt(const Facts& facts)
+    // A window's statements alone, as it sends them, for the comparison with isql; the
+    // fetches through Qt's driver in turn with them.
+    void timeReferences(Session& session, const Operation& op, Result& result, QtDriver* driver)
+    {
+        const bool window = op.run && op.statements;
+        if (!window && !op.bulkFetch)
+            return;
+        const QList<Statement> statements = op.statements(session.facts);
+        const std::function<void()> ours = [&] { runStatements(session, statements); };
+        const std::function<void()> qt = [&] {
+            for (const Statement& s : statements)
+                driver->run(s);
+        };
+        if (window && op.bulkFetch)
+            std::tie(result.sql, result.qt) = timedInTurn(m_settings.runs, ours, qt);
+        else if (window)
+            result.sql = timed(m_settings.runs, ours);
+        else
+            result.qt = timed(m_settings.runs, qt);
+    }
+
+    // The round trips of Qt's driver; its times are taken in turn with our layer's.
+    void qtTrips(const Facts& facts)
     {
         QtDriver driver(m_params);
         for (qsizetype i = 0; i < m_ops.size(); ++i) {
             if (!m_ops[i].bulkFetch)
                 continue;
             const QList<Statement> statements = m_ops[i].statements(facts);
-            record(m_results[i].qt, m_results[i].qtTrips, [&] {
+            m_results[i].qtTrips = counted(*m_counter, [&] {
                 for (const Statement& s : statements)
                     driver.run(s);
             });
@@ -128,7 +195,8 @@ public:
         // Blocks of about 20 ms, judged by our own time for the operation.
         QList<int> repeats;
         for (qsizetype k = 0; k < all.size(); ++k) {
-            const qint64 guess = m_results[owner[k]].ours.value_or(0) / std::max<qsizetype>(1, owner.count(owner[k]));
+            const Result& r = m_results[owner[k]];
+            const qint64 guess = r.sql.value_or(r.ours.value_or(0)) / std::max<qsizetype>(1, owner.count(owner[k]));
             repeats << int(std::clamp<qint64>(blockNs / std::max<qint64>(guess, 1), 1, maxRepeats));
         }
         const QList<qint64> medians = isql.medians(all, repeats, m_settings.runs);
@@ -153,14 +221,6 @@ public:
 
 private:
     static void add(std::optional<qint64>& sum, qint64 value) { sum = sum.value_or(0) + value; }
-
-    void record(std::optional<qint64>& time, std::optional<qint64>& trips, const std::function<void()>& work)
-    {
-        if (m_counter)
-            trips = counted(*m_counter, work);
-        else
-            time = timed(m_settings.runs, work);
-    }
 
     fb::ConnectionParams m_params;
     const QList<Operation>& m_ops;
@@ -207,7 +267,6 @@ QList<Result> measure(const fb::ConnectionParams& params, const QList<Operation>
     // Timed straight against the database; the relay would add its own latency.
     Pass timing(params, operations, settings, results, nullptr);
     const Facts facts = timing.ours({});
-    timing.qt(facts);
     timing.isql(facts);
     timing.launches();
 
@@ -219,7 +278,7 @@ QList<Result> measure(const fb::ConnectionParams& params, const QList<Operation>
         relayed.port = QString::number(counter.port());
         Pass counting(relayed, operations, settings, results, &counter);
         counting.ours(facts);
-        counting.qt(facts);
+        counting.qtTrips(facts);
         counting.isql(facts);
         counting.launches();
     }
@@ -231,16 +290,16 @@ QString table(const QList<Result>& results)
     const bool trips = std::any_of(results.begin(), results.end(), [](const Result& r) { return r.oursTrips.has_value(); });
     QString out;
     QTextStream s(&out);
-    s << "| Operace | ms | isql ms | × isql | Qt ms | × Qt |";
+    s << "| Operace | ms | SQL ms | isql ms | Qt ms | × isql | SQL × isql | SQL × Qt |";
     if (trips)
         s << " obrátky | isql | Qt |";
-    s << "\n|---|--:|--:|--:|--:|--:|";
+    s << "\n|---|--:|--:|--:|--:|--:|--:|--:|";
     if (trips)
         s << "--:|--:|--:|";
     s << '\n';
     for (const Result& r : results) {
-        s << "| " << r.name << " | " << ms(r.ours) << " | " << ms(r.isql) << " | " << ratio(r.ours, r.isql) << " | "
-          << ms(r.qt) << " | " << ratio(r.ours, r.qt) << " |";
+        s << "| " << r.name << " | " << ms(r.ours) << " | " << ms(r.sql) << " | " << ms(r.isql) << " | " << ms(r.qt)
+          << " | " << ratio(r.ours, r.isql) << " | " << ratio(r.sql, r.isql) << " | " << ratio(r.sql, r.qt) << " |";
         if (trips)
             s << ' ' << count(r.oursTrips) << " | " << count(r.isqlTrips) << " | " << count(r.qtTrips) << " |";
         s << '\n';

@@ -14,12 +14,15 @@ struct Settings {
     int month = 6;
     QString isql = QStringLiteral("isql-fb");
     QString programDir; // where the program and the probe lie
+    QString password; // the program's administrator (number 1) and generated users log in with it
 };
 
-// One operation measured one way: medians in nanoseconds, round trips of one run.
+// One operation measured one way: medians in nanoseconds, round trips of one run. `ours` is
+// the whole operation, `sql` its statements alone through our client layer.
 struct Result {
     QString name;
     std::optional<qint64> ours;
+    std::optional<qint64> sql;
     std::optional<qint64> isql;
     std::optional<qint64> qt;
     std::optional<qint64> oursTrips;
@@ -32,8 +35,8 @@ struct Result {
 // The embedded engine opens a file for one process at a time, so the three take turns.
 QList<Result> measure(const fb::ConnectionParams& params, const QList<Operation>& operations, const Settings& settings);
 
-// A Markdown table of the results: times in ms, ratios to isql and to Qt's driver, and
-// round trips where they were counted.
+// A Markdown table of the results: times in ms; the operation's ratio to isql, and its
+// statements' (through our layer) to isql and to Qt's driver; round trips where counted.
 QString table(const QList<Result>& results);
 
 } // namespace bench

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 namespace bench {
 
@@ -22,11 +23,14 @@ struct Statement {
 // What the operations look for in the data set, found once per database.
 struct Facts {
     QString patientId;          // the patient with heavyPatientRecords care records
-    QStringList resourceIds;    // by plate
+    QString firstAttentionId;   // the first patient of the list the patients window opens with
+    QString firstPatientId;     // the first patient of the full list (both noted by the windows)
+    QStringList resourceIds;    // as the reservations window lists them
     int year = 2018;
     int month = 6;
-    QDateTime overlapFrom;      // a reservation the overlap check is asked about
+    QDateTime overlapFrom;      // a free hour of the first resource, which a new reservation takes
     QDateTime overlapTo;
+    QString nurseNumber;        // a user who may open the patients window
 };
 
 // An open attachment for the operations that run in this process, with a started
@@ -38,6 +42,15 @@ struct Session {
     fb::Connection connection;
     fb::Transaction transaction;
     Facts facts;
+    QString password; // the administrator's (number 1) and every generated user's
+
+    // The timed span of one run: from its start, or from where the operation says the
+    // user's own step begins (OK pressed in a modal dialog), to its end, or to where the
+    // operation says the result stood on the screen (before it closed a modal window).
+    qint64 runStarted = 0;
+    std::optional<qint64> runEnded;
+    void startClock();
+    void stopClock();
 };
 
 // What a program started for an operation needs: where the database is.
@@ -54,12 +67,14 @@ struct Launch {
 //   connects the program's data module with `session.params` (the direct connection while
 //   timing, the counting relay while round trips are counted), logs in and opens the window;
 //   `finish` closes them again, so that isql and the program find the embedded database free;
+//   `before` sets each run's starting point, untimed and uncounted (the month to switch from);
 // - a program of its own: `launch` starts it and returns the nanoseconds it took.
 struct Operation {
     QString name {};
     std::function<QList<Statement>(const Facts&)> statements {};
     bool bulkFetch = false;
     std::function<void(Session&)> prepare {}; // once before the timed runs, untimed
+    std::function<void(Session&)> before {}; // before every run, untimed
     std::function<void(Session&)> run {};
     std::function<void(Session&)> finish {}; // once after the runs, untimed
     std::function<qint64(const Launch&)> launch {};

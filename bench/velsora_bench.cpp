@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFile>
 #include <QFileInfo>
 #include <cstdio>
 
@@ -19,10 +20,22 @@ void print(const QString& text)
     std::fflush(stdout);
 }
 
+// The offscreen platform says what it cannot do (raise a window, pass size hints on) at
+// every window the operations show; nothing else is held back.
+QtMessageHandler defaultHandler = nullptr;
+
+void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    defaultHandler(type, context, message);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    defaultHandler = qInstallMessageHandler(quietHandler);
     // The windows it drives need no screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -39,17 +52,29 @@ int main(int argc, char** argv)
     const QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("Počet měřených běhů každé operace (medián)."), QStringLiteral("count"), QStringLiteral("7"));
     const QCommandLineOption month(QStringLiteral("month"), QStringLiteral("Měsíc rezervací a nepřítomností (m.rrrr)."), QStringLiteral("month"), QStringLiteral("6.2018"));
     const QCommandLineOption isql(QStringLiteral("isql"), QStringLiteral("Program isql."), QStringLiteral("path"), QStringLiteral("isql-fb"));
-    parser.addOptions({ embedded, tcp, server, port, user, runs, month, isql });
+    const QCommandLineOption passwordFile(QStringLiteral("password-file"),
+        QStringLiteral("Soubor s heslem administrátora číslo 1 do programu (generovaní uživatelé mají stejné)."), QStringLiteral("path"));
+    const QCommandLineOption only(QStringLiteral("only"), QStringLiteral("Jen operace, jejichž název obsahuje text."), QStringLiteral("text"));
+    parser.addOptions({ embedded, tcp, server, port, user, runs, month, isql, passwordFile, only });
     parser.process(app);
 
     bench::Settings settings;
     bool runsOk = false;
     settings.runs = parser.value(runs).toInt(&runsOk);
     const QDate first = QDate::fromString(QStringLiteral("1.") + parser.value(month), QStringLiteral("d.M.yyyy"));
-    if ((!parser.isSet(embedded) && !parser.isSet(tcp)) || !runsOk || settings.runs < 1 || !first.isValid()) {
-        std::fputs("velsora-bench: zadejte --database nebo --tcp-database; --runs je kladné číslo, --month m.rrrr.\n", stderr);
+    if ((!parser.isSet(embedded) && !parser.isSet(tcp)) || !parser.isSet(passwordFile) || !runsOk || settings.runs < 1
+        || !first.isValid()) {
+        std::fputs("velsora-bench: zadejte --database nebo --tcp-database a --password-file; --runs je kladné číslo, "
+                   "--month m.rrrr.\n",
+            stderr);
         return 2;
     }
+    QFile secret(parser.value(passwordFile));
+    if (!secret.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "velsora-bench: soubor s heslem %s nelze číst.\n", qPrintable(secret.fileName()));
+        return 2;
+    }
+    settings.password = QString::fromUtf8(secret.readLine()).trimmed();
     settings.year = first.year();
     settings.month = first.month();
     settings.isql = parser.value(isql);
@@ -61,7 +86,9 @@ int main(int argc, char** argv)
         p.user = parser.value(user);
         // From the environment only: a password on the command line shows in the process list.
         p.password = qEnvironmentVariable("VELSORA_DB_PASSWORD");
-        const QList<bench::Operation> operations = bench::operations();
+        QList<bench::Operation> operations = bench::operations();
+        if (parser.isSet(only))
+            operations.removeIf([&](const bench::Operation& op) { return !op.name.contains(parser.value(only), Qt::CaseInsensitive); });
         print(QStringLiteral("Medián z %1 běhů po jednom zahřívacím; měsíc %2.%3.\n\n").arg(settings.runs).arg(settings.month).arg(settings.year));
         if (parser.isSet(embedded)) {
             p.protocol = fb::Protocol::Local;

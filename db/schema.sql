@@ -77,6 +77,16 @@ CREATE INDEX IX_RezVoz_Id_Uziv ON RezVoz (Id_Uziv);
 CREATE INDEX IX_DEKURZ_ID_PACIENT ON DEKURZ (ID_PACIENT);
 CREATE INDEX IX_DEKURZ_ID_UZIVATEL ON DEKURZ (ID_UZIVATEL);
 
+/* The month views and the overlap check select by expressions of the dates, which only
+   an index on the same expression serves: with these a month reads its own rows, not
+   every row of the resource or of the whole table. */
+CREATE INDEX IX_RezVoz_RokOd ON RezVoz COMPUTED BY (EXTRACT(YEAR FROM DatumOd));
+CREATE INDEX IX_RezVoz_RokDo ON RezVoz COMPUTED BY (EXTRACT(YEAR FROM DatumDo));
+CREATE INDEX IX_RezVoz_Zacatek ON RezVoz COMPUTED BY (CAST((DatumOd || ' ' || CasOd) AS TIMESTAMP));
+CREATE INDEX IX_RezVoz_Konec ON RezVoz COMPUTED BY (CAST((DatumDo || ' ' || CasDo) AS TIMESTAMP));
+CREATE INDEX IX_Nepr_RokOd ON Nepr COMPUTED BY (EXTRACT(YEAR FROM DatumOd));
+CREATE INDEX IX_Nepr_RokDo ON Nepr COMPUTED BY (EXTRACT(YEAR FROM DatumDo));
+
 /* The program deletes one row; the rows that depend on it go with it here, as the
    delete confirmations promise. */
 SET TERM ^ ;

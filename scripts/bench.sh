@@ -53,6 +53,6 @@ copy=$VELSORA_TEST_FB_DIR/velsora-bench-$$.fdb
 cp "$database" "$copy"
 chown firebird:firebird "$copy"
 
-VELSORA_DB_PASSWORD=$VELSORA_TEST_FB_PASSWORD "$build/bin/velsora-bench" --runs "$runs" \
+VELSORA_DB_PASSWORD=$VELSORA_TEST_FB_PASSWORD "$build/bin/velsora-bench" --runs "$runs" --password-file "$secret" \
     --database "$database" --tcp-database "$copy" --server "$VELSORA_TEST_FB_HOST" \
     --port "${VELSORA_TEST_FB_PORT:-3050}" --user "${VELSORA_TEST_FB_USER:-SYSDBA}" </dev/null | tee "$bench/vysledky.md"

@@ -64,7 +64,6 @@ int sql_pocet(fb::Query& q, const QStringList& prikaz)
 {
     return bezpecne(q, [&] {
         restartuj(*q.transaction());
-        q.clearSql();
         q.setSql(prikaz);
         q.clearParams();
         q.execute();
@@ -80,7 +79,6 @@ int sql_kontrola(fb::Query& q, const QStringList& prikaz, const SqlParametry& pa
     return bezpecne(q, [&] {
         restartuj(*q.transaction());
         q.close();
-        q.clearSql();
         q.clearParams();
         q.setSql(prikaz);
         q.prepare();
@@ -98,7 +96,6 @@ void sql_vyber(fb::Query& q, const QStringList& prikaz, const SqlParametry& para
     bezpecne(q, [&] {
         q.close();
         q.clearParams();
-        q.clearSql();
         q.setSql(prikaz);
         nastav(q, parametry);
         q.open();

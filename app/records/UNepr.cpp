@@ -368,15 +368,15 @@ void TFNepr::nacti_nepritomnosti(int Rok, int Mesic)
 {
     qNepr->setFiltered(false);
     qNepr->emptyDataSet();
-    // Appended in the statement's order, so that the list shows them by start date.
-    cti_radky(dm->sql_0017, { { pole("Rok"), Rok }, { pole("Mesic"), Mesic } }, [this](const fb::Query& q) {
-        qNepr->append();
-        for (const char* text : { "Id", "Id_uziv", "Duvod", "Misto", "Cas" })
-            qNepr->fieldByName(pole(text)).setValue(q.field(pole(text)).toString());
-        for (const char* datum : { "DatumOd", "DatumDo" })
-            qNepr->fieldByName(pole(datum)).setValue(q.field(pole(datum)).toDate());
-        qNepr->post();
+    // Appended in the statement's order, so that the list shows them by start date; all at
+    // once, as a row appended at a time rebuilt the shown rows for every absence of the month.
+    QList<QVariantList> radky;
+    cti_radky(dm->sql_0017, { { pole("Rok"), Rok }, { pole("Mesic"), Mesic } }, [&radky](const fb::Query& q) {
+        radky << QVariantList { q.field(pole("Id")).toString(), q.field(pole("Id_uziv")).toString(),
+            q.field(pole("DatumOd")).toDate(), q.field(pole("DatumDo")).toDate(), q.field(pole("Duvod")).toString(),
+            q.field(pole("Misto")).toString(), q.field(pole("Cas")).toString() };
     });
+    qNepr->appendRecords(radky);
 }
 
 void TFNepr::sestav_plan(int Rok, int Mesic)

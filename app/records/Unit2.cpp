@@ -23,11 +23,11 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 TForm2* Form2 = nullptr;
 
@@ -45,11 +45,14 @@ const QStringList oprava_pacienta = { QStringLiteral("UPDATE PACIENTI SET"),
     QStringLiteral("WHERE ID=:ID") };
 const QStringList smazani_pacienta = { QStringLiteral("DELETE FROM PACIENTI WHERE ID=:ID") };
 
-// A multi-line text shows its first line in the grid.
+// A multi-line text shows its first line in the grid. Runs for every painted cell, so it
+// looks for the line ends itself rather than through an expression built each time.
 QString prvni_radek(const QString& text)
 {
-    const qsizetype konec = text.indexOf(QRegularExpression(QStringLiteral("[\\r\\n\\x{2028}\\x{2029}]")));
-    return konec < 0 ? text : text.left(konec);
+    const auto konec = std::find_if(text.cbegin(), text.cend(), [](QChar c) {
+        return c == u'\r' || c == u'\n' || c == QChar(0x2028) || c == QChar(0x2029);
+    });
+    return konec == text.cend() ? text : text.left(konec - text.cbegin());
 }
 
 QLabel* titulek_strany(const QString& text, QWidget* parent)
@@ -302,7 +305,8 @@ QStringList TForm2::prikaz_pacientu(bool jenPozornost)
         "SELECT PRIJMENI||' '||JMENO AS CELE_JMENO, ID, JMENO, PRIJMENI, ROCNIK, ADRESA, POZORNOST FROM PACIENTI") };
     if (jenPozornost)
         p << QStringLiteral("WHERE POZORNOST = 1");
-    p << QStringLiteral("ORDER BY CELE_JMENO");
+    // No ORDER BY: the list puts the names in Czech order itself (qPac), and the server's
+    // sort of the whole list cost more than reading it.
     return p;
 }
 

@@ -30,7 +30,7 @@ void QueryDataSet::doOpen()
             row.reserve(defs.size());
             for (int i = 0; i < defs.size(); ++i)
                 row.append(m_query.value(i));
-            m_rows.append(row);
+            m_rows.append(std::move(row));
         }
     } catch (...) {
         m_query.close();

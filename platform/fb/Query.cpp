@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace fb {
@@ -64,6 +65,51 @@ double scaled(qint64 v, int scale)
     return d;
 }
 
+// How a parameter value travels to the server: each value in its natural type, and the
+// server converts it to the parameter's type, so a date may come as "1.3.2021" text.
+enum class Carrier
+{
+    Null,
+    Blob,
+    Boolean,
+    Integer,
+    Double,
+    Date,
+    Time,
+    Timestamp,
+    Text
+};
+
+Carrier carrierOf(const QVariant& v, const Column& described)
+{
+    if (v.isNull() || !v.isValid())
+        return Carrier::Null;
+    if (described.type == SQL_BLOB)
+        return Carrier::Blob;
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return Carrier::Boolean;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return Carrier::Integer;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Carrier::Double;
+    case QMetaType::QDate:
+        return Carrier::Date;
+    case QMetaType::QTime:
+        return Carrier::Time;
+    case QMetaType::QDateTime:
+        return Carrier::Timestamp;
+    default:
+        return Carrier::Text;
+    }
+}
+
 } // namespace
 
 struct Query::Impl {
@@ -73,10 +119,23 @@ struct Query::Impl {
     IMessageMetadata* inputMeta = nullptr;  // as the server described the parameters
     IMessageMetadata* outputMeta = nullptr;
     QStringList paramNames;                 // one per `?`
+    std::vector<Column> params;             // inputMeta, read once
     std::vector<Column> columns;
     std::vector<unsigned char> row;         // the current row's buffer
     bool hasRow = false;
     bool returnsRows = false;
+    // Every fetch reports into this one: a status made per call would be an allocation per row.
+    std::unique_ptr<detail::Status> fetchStatus;
+
+    // Our input message: the layout of the last execute, kept while each value travels the
+    // same way and each text fits the room its layout gives it, so that a statement run
+    // again and again (a loop, a count on every OK) does not build its metadata every time.
+    IMessageMetadata* input = nullptr;
+    std::vector<Carrier> inputCarriers;
+    std::vector<unsigned> inputRoom;        // bytes a text may take
+    std::vector<unsigned> inputOffsets;
+    std::vector<unsigned> inputNullOffsets;
+    std::vector<unsigned char> inputBuffer;
 
     QDate decodeDate(ISC_DATE d) const
     {
@@ -117,7 +176,11 @@ struct Query::Impl {
             inputMeta->release();
         if (outputMeta)
             outputMeta->release();
-        inputMeta = outputMeta = nullptr;
+        if (input)
+            input->release();
+        inputMeta = outputMeta = input = nullptr;
+        inputCarriers.clear();
+        fetchStatus.reset();
         if (statement) {
             if (serverAlive) {
                 detail::Status status(*client);
@@ -130,8 +193,19 @@ struct Query::Impl {
         }
         statement = nullptr;
         columns.clear();
+        params.clear();
         paramNames.clear();
         hasRow = false;
+    }
+
+    bool inputFits(const std::vector<Carrier>& carriers, const std::vector<QByteArray>& texts) const
+    {
+        if (!input || carriers != inputCarriers)
+            return false;
+        for (size_t i = 0; i < texts.size(); ++i)
+            if (carriers[i] == Carrier::Text && unsigned(texts[i].size()) > inputRoom[i])
+                return false;
+        return true;
     }
 
     QByteArray readBlob(IAttachment* attachment, ITransaction* transaction, ISC_QUAD id) const
@@ -235,6 +309,10 @@ void Query::setTransaction(Transaction* transaction)
 
 void Query::setSql(const QStringList& lines)
 {
+    if (lines == m_lines) {
+        close();
+        return;
+    }
     unprepare();
     m_lines = lines;
 }
@@ -290,7 +368,10 @@ void Query::prepare()
 {
     checkUsable();
     ensureTransaction();
-    unprepare();
+    if (prepared()) {
+        close();
+        return;
+    }
     d->client = m_connection->client();
     const PositionalSql positional = toPositional(m_lines.join(u'\n'));
     const QByteArray text = positional.text.toUtf8();
@@ -308,15 +389,31 @@ void Query::prepare()
         status.check();
         d->outputMeta = statement->getOutputMetadata(&status);
         status.check();
+        d->params = describe(d->inputMeta, status);
         d->columns = describe(d->outputMeta, status);
         if (d->columns.empty() && d->outputMeta) {
             d->outputMeta->release();
             d->outputMeta = nullptr;
         }
+        if (d->outputMeta) {
+            d->row.assign(d->outputMeta->getMessageLength(&status), 0);
+            status.check();
+        }
+        d->fetchStatus = std::make_unique<detail::Status>(*d->client);
     } catch (...) {
         d->releaseStatement(true);
         throw;
     }
+}
+
+QString Query::plan()
+{
+    if (!prepared())
+        prepare();
+    detail::Status status(*d->client);
+    const char* text = d->statement->getPlan(&status, false);
+    status.check();
+    return QString::fromUtf8(text).trimmed();
 }
 
 void Query::unprepare()
@@ -335,65 +432,10 @@ void Query::forgetStatement()
 
 namespace {
 
-// How a parameter value travels to the server: each value in its natural type, and the
-// server converts it to the parameter's type, so a date may come as "1.3.2021" text.
-enum class Carrier
-{
-    Null,
-    Blob,
-    Boolean,
-    Integer,
-    Double,
-    Date,
-    Time,
-    Timestamp,
-    Text
-};
-
-Carrier carrierOf(const QVariant& v, const Column& described)
-{
-    if (v.isNull() || !v.isValid())
-        return Carrier::Null;
-    if (described.type == SQL_BLOB)
-        return Carrier::Blob;
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-        return Carrier::Boolean;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return Carrier::Integer;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return Carrier::Double;
-    case QMetaType::QDate:
-        return Carrier::Date;
-    case QMetaType::QTime:
-        return Carrier::Time;
-    case QMetaType::QDateTime:
-        return Carrier::Timestamp;
-    default:
-        return Carrier::Text;
-    }
-}
-
-struct InputMessage {
-    IMessageMetadata* meta = nullptr;
-    std::vector<unsigned char> buffer;
-    ~InputMessage()
-    {
-        if (meta)
-            meta->release();
-    }
-};
-
 // The layout of our input message: the described one with each value's own type. A null
 // keeps the described type; only its null flag is set.
 IMessageMetadata* inputLayout(IMessageMetadata* described, const std::vector<Carrier>& carriers,
-    const std::vector<QByteArray>& texts, detail::Status& status)
+    const std::vector<unsigned>& room, detail::Status& status)
 {
     IMetadataBuilder* builder = described->getBuilder(&status);
     status.check();
@@ -434,7 +476,7 @@ IMessageMetadata* inputLayout(IMessageMetadata* described, const std::vector<Car
         case Carrier::Text:
             builder->setType(&status, i, SQL_VARYING | nullable);
             builder->setCharSet(&status, i, charsetUtf8);
-            builder->setLength(&status, i, unsigned(std::max<qsizetype>(texts[i].size(), 1)));
+            builder->setLength(&status, i, room[i]);
             break;
         }
         if (status.failed())
@@ -458,8 +500,7 @@ void Query::execute()
 
     ClientLibrary& client = *d->client;
     detail::Status status(client);
-    InputMessage in;
-    const std::vector<Column> described = describe(d->inputMeta, status);
+    const std::vector<Column>& described = d->params;
     const unsigned count = unsigned(described.size());
     std::vector<QVariant> values(count);
     std::vector<Carrier> carriers(count);
@@ -476,16 +517,36 @@ void Query::execute()
     }
 
     if (count > 0) {
-        in.meta = inputLayout(d->inputMeta, carriers, texts, status);
-        in.buffer.assign(in.meta->getMessageLength(&status), 0);
-        status.check();
+        if (!d->inputFits(carriers, texts)) {
+            // Texts get some room to spare, so that the next value, a little longer, fits too.
+            std::vector<unsigned> room(count, 0);
+            for (unsigned i = 0; i < count; ++i)
+                if (carriers[i] == Carrier::Text)
+                    room[i] = unsigned(std::min<qsizetype>(std::max<qsizetype>(texts[i].size() * 2, 64), maxVarcharBytes));
+            IMessageMetadata* layout = inputLayout(d->inputMeta, carriers, room, status);
+            if (d->input)
+                d->input->release();
+            d->input = layout;
+            d->inputCarriers = carriers;
+            d->inputRoom = room;
+            d->inputOffsets.assign(count, 0);
+            d->inputNullOffsets.assign(count, 0);
+            for (unsigned i = 0; i < count; ++i) {
+                d->inputOffsets[i] = layout->getOffset(&status, i);
+                d->inputNullOffsets[i] = layout->getNullOffset(&status, i);
+            }
+            d->inputBuffer.assign(layout->getMessageLength(&status), 0);
+            if (status.failed()) {
+                d->input->release();
+                d->input = nullptr;
+                d->inputCarriers.clear();
+                status.check();
+            }
+        }
 
         for (unsigned i = 0; i < count; ++i) {
-            const unsigned offset = in.meta->getOffset(&status, i);
-            const unsigned nullOffset = in.meta->getNullOffset(&status, i);
-            status.check();
-            unsigned char* at = in.buffer.data() + offset;
-            auto* isNull = reinterpret_cast<short*>(in.buffer.data() + nullOffset);
+            unsigned char* at = d->inputBuffer.data() + d->inputOffsets[i];
+            auto* isNull = reinterpret_cast<short*>(d->inputBuffer.data() + d->inputNullOffsets[i]);
             *isNull = carriers[i] == Carrier::Null ? -1 : 0;
             const QVariant& v = values[i];
             switch (carriers[i]) {
@@ -535,25 +596,20 @@ void Query::execute()
             }
         }
     }
+    IMessageMetadata* inMeta = count > 0 ? d->input : nullptr;
+    unsigned char* inBuffer = count > 0 ? d->inputBuffer.data() : nullptr;
 
     m_rowsAffected = 0;
     if (d->returnsRows) {
-        d->cursor = d->statement->openCursor(&status, m_transaction->handle(), in.meta,
-            in.buffer.empty() ? nullptr : in.buffer.data(), d->outputMeta, 0);
+        d->cursor = d->statement->openCursor(&status, m_transaction->handle(), inMeta, inBuffer, d->outputMeta, 0);
         status.check();
         m_open = true;
         m_eof = false;
-        d->row.assign(d->outputMeta->getMessageLength(&status), 0);
-        status.check();
         fetch();
         return;
     }
-    if (d->outputMeta) {
-        d->row.assign(d->outputMeta->getMessageLength(&status), 0);
-        status.check();
-    }
-    d->statement->execute(&status, m_transaction->handle(), in.meta, in.buffer.empty() ? nullptr : in.buffer.data(),
-        d->outputMeta, d->outputMeta ? d->row.data() : nullptr);
+    d->statement->execute(&status, m_transaction->handle(), inMeta, inBuffer, d->outputMeta,
+        d->outputMeta ? d->row.data() : nullptr);
     status.check();
     m_rowsAffected = qint64(d->statement->getAffectedRecords(&status));
     status.check();
@@ -575,7 +631,8 @@ void Query::open()
 
 void Query::fetch()
 {
-    detail::Status status(*d->client);
+    detail::Status& status = *d->fetchStatus;
+    status.reset();
     const int r = d->cursor->fetchNext(&status, d->row.data());
     if (r == IStatus::RESULT_OK) {
         d->hasRow = true;

@@ -31,7 +31,8 @@ public:
     Transaction* transaction() const { return m_transaction; }
 
     // The statement as lines; the database receives them joined by line breaks, exactly
-    // as they stand. Changing the text closes and unprepares the query.
+    // as they stand. Changing the text closes and unprepares the query; the same text set
+    // again only closes it, so that a statement run over and over is prepared once.
     void setSql(const QStringList& lines);
     void addSql(const QString& line);
     void clearSql();
@@ -44,9 +45,12 @@ public:
     void clearParams();
 
     // Prepare is optional: execute() and open() prepare when needed. A transaction that
-    // is not active is started first.
+    // is not active is started first. A prepared query stays prepared (its cursor closed)
+    // in any transaction of its connection until its text changes.
     void prepare();
     bool prepared() const;
+    // The access plan the server chose, as isql's SET PLAN shows it; prepares when needed.
+    QString plan();
 
     // Runs the statement. A statement that returns rows is left open on its first row,
     // so the row of a count is readable afterwards.

@@ -7,8 +7,10 @@
 #include "platform/fb/ClientLibrary.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -148,7 +150,12 @@ private Q_SLOTS:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("VELSORA_DB_PASSWORD", p.password);
         run.setProcessEnvironment(env);
-        QStringList args { "--runs", "1" };
+        QTemporaryDir dir;
+        QFile secret(dir.filePath("heslo"));
+        QVERIFY(secret.open(QIODevice::WriteOnly));
+        secret.write("Heslo-1\n");
+        secret.close();
+        QStringList args { "--runs", "1", "--password-file", secret.fileName() };
         if (mode == TestDatabase::Mode::Tcp)
             args << "--tcp-database" << p.database << "--server" << p.server << "--port" << p.port;
         else
@@ -159,13 +166,17 @@ private Q_SLOTS:
         QVERIFY2(run.exitCode() == 0, qPrintable(QString::fromLocal8Bit(run.readAllStandardError())));
 
         const QString number = QStringLiteral("\\d+(\\.\\d+)?");
+        const QString none = QStringLiteral("–");
         for (const bench::Operation& op : bench::operations()) {
-            // ours, then isql's time and ratio where it runs statements, Qt's where it fetches
-            QString row = "\\| " + QRegularExpression::escape(op.name) + " \\| " + number + " \\| ";
-            row += op.statements ? number + " \\| " + number + " \\| " : QString("– \\| – \\| ");
-            row += op.bulkFetch ? number + " \\| " + number + " \\|" : QString("– \\| – \\|");
+            // the operation; its statements through our layer, isql and (fetches) Qt's
+            // driver; the ratios of the operation to isql, and of its statements to both
+            const QString statements = op.statements ? number : none;
+            const QString fetches = op.bulkFetch ? number : none;
+            const QStringList cells { number, statements, statements, fetches, statements, statements, fetches };
+            QString row = "\\| " + QRegularExpression::escape(op.name) + " \\| " + cells.join(" \\| ") + " \\|";
+            // a window that reads talks to the server; printing what it holds does not
             if (mode == TestDatabase::Mode::Tcp)
-                row += " [1-9]\\d* \\|";
+                row += op.statements ? " [1-9]\\d* \\|" : " \\d+ \\|";
             QVERIFY2(QRegularExpression(row).match(out).hasMatch(), qPrintable(op.name + "\n" + out));
         }
     }

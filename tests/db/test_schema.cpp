@@ -1,4 +1,5 @@
 #include "TestDatabase.h"
+#include "app/data/SqlKatalog.h"
 #include "db/SchemaScript.h"
 #include "platform/fb/ClientLibrary.h"
 #include "platform/fb/Query.h"
@@ -85,6 +86,35 @@ private Q_SLOTS:
         run(q, "DELETE FROM PACIENTI WHERE ID = 'P1'");
         QCOMPARE(count(q, "DEKURZ"), 1);
         QCOMPARE(count(q, "DEKURZ", "ID_PACIENT = 'P2'"), 1);
+        t.commit();
+    }
+
+    // The month views and the overlap check compare expressions of the dates; an index
+    // serves them only while its expression is the statement's, to the letter.
+    void datesServedByIndexes_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QStringList>("indexes");
+        QTest::newRow("absences of a month") << "sql_0017" << QStringList { "IX_NEPR_ROKOD", "IX_NEPR_ROKDO" };
+        QTest::newRow("reservations of a month")
+            << "sql_0019" << QStringList { "IX_REZVOZ_ID_VOZ", "IX_REZVOZ_ROKOD", "IX_REZVOZ_ROKDO" };
+        QTest::newRow("overlaps of a new reservation")
+            << "sql_0025" << QStringList { "IX_REZVOZ_ID_VOZ", "IX_REZVOZ_ZACATEK", "IX_REZVOZ_KONEC" };
+        QTest::newRow("overlaps of a changed reservation")
+            << "sql_0026" << QStringList { "IX_REZVOZ_ID_VOZ", "IX_REZVOZ_ZACATEK", "IX_REZVOZ_KONEC" };
+    }
+    void datesServedByIndexes()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QStringList, indexes);
+        TestDatabase database(TestDatabase::Mode::Embedded);
+        fb::Transaction t(&database.connection);
+        fb::Query q(&database.connection, &t);
+        const SqlKatalog katalog;
+        q.setSql(*katalog.prikaz(statement));
+        const QString plan = q.plan();
+        for (const QString& index : indexes)
+            QVERIFY2(plan.contains(index), qPrintable(plan));
         t.commit();
     }
 

@@ -158,6 +158,75 @@ private Q_SLOTS:
         f.transaction.commit();
     }
 
+    // One prepared statement run again and again, as a loop runs it: each run's values reach
+    // the server as given, whether a value turns NULL, changes its kind or grows longer
+    // than any before it.
+    void repeatedRuns_data()
+    {
+        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<QStringList>("read"); // TXT as stored; "<null>" for NULL
+        const QString longer = QString("Převoz pacienta na vyšetření do Hradce Králové, ").repeated(2);
+        QTest::newRow("same kinds, longer texts")
+            << QVariantList { "ab", QString("a").repeated(63), longer, "c" } << QStringList { "ab", QString("a").repeated(63), longer, "c" };
+        QTest::newRow("null between texts") << QVariantList { "x", QVariant(), "y" } << QStringList { "x", "<null>", "y" };
+        QTest::newRow("number, then text, then number")
+            << QVariantList { 12, "třináct", 14 } << QStringList { "12", "třináct", "14" };
+        QTest::newRow("empty text") << QVariantList { "", "z" } << QStringList { "", "z" };
+    }
+    void repeatedRuns()
+    {
+        QFETCH(QVariantList, values);
+        QFETCH(QStringList, read);
+        Fixture f(TestDatabase::Mode::Embedded);
+        f.transaction.start();
+        f.query.setSql({ "INSERT INTO HODNOTY (ID, TXT) VALUES (:Id, :Txt)" });
+        f.query.prepare();
+        for (int i = 0; i < values.size(); ++i) {
+            f.query.setParam("Id", QString::number(i));
+            f.query.setParam("Txt", values[i]);
+            f.query.execute();
+        }
+        QStringList stored;
+        f.query.setSql({ "SELECT TXT FROM HODNOTY ORDER BY ID" });
+        for (f.query.open(); !f.query.eof(); f.query.next())
+            stored << (f.query.field("TXT").isNull() ? QString("<null>") : f.query.field("TXT").toString());
+        QCOMPARE(stored, read);
+        f.transaction.commit();
+    }
+
+    // The same text set again keeps the statement, and it runs in a later transaction too;
+    // another text prepares anew.
+    void sameTextStaysPrepared()
+    {
+        Fixture f(TestDatabase::Mode::Embedded);
+        fb::Transaction other(&f.database.connection);
+        fb::Query insert(&f.database.connection, &other);
+        const auto add = [&](const QString& id) {
+            insert.setSql({ "INSERT INTO HODNOTY (ID, N) VALUES (:Id, 1)" });
+            insert.setParam("Id", id);
+            insert.execute();
+            other.commit();
+        };
+        add("A");
+        const QStringList count { "SELECT COUNT(*) AS Pocet FROM HODNOTY WHERE N = :N" };
+        f.query.setSql(count);
+        f.query.setParam("N", 1);
+        f.query.execute();
+        QCOMPARE(f.query.field("Pocet").toInt(), 1);
+        f.transaction.commit();
+        add("B");
+
+        f.query.setSql(count);
+        QVERIFY(f.query.prepared());
+        f.query.prepare();
+        QVERIFY(f.query.prepared());
+        f.query.execute();
+        QCOMPARE(f.query.field("Pocet").toInt(), 2);
+        f.query.setSql({ "SELECT COUNT(*) AS Pocet FROM HODNOTY" });
+        QVERIFY(!f.query.prepared());
+        f.transaction.commit();
+    }
+
     void errors_data() { addDatabaseModes(); }
     void errors()
     {
