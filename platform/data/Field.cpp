@@ -228,9 +228,14 @@ void Field::setValue(const QVariant& value) const
     m_dataSet->setFieldValue(m_index, value);
 }
 
+QCollator czechCollator()
+{
+    return QCollator(QLocale(QLocale::Czech, QLocale::Czechia));
+}
+
 const QCollator& czechOrder()
 {
-    static const QCollator collator(QLocale(QLocale::Czech, QLocale::Czechia));
+    static const QCollator collator = czechCollator();
     return collator;
 }
 

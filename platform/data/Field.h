@@ -70,6 +70,8 @@ bool valuesMatch(const QVariant& stored, const QVariant& wanted, Qt::CaseSensiti
 bool valueBefore(const QVariant& x, const QVariant& y);
 // The Czech order of texts, for sorting many rows by precomputed keys.
 const QCollator& czechOrder();
+// A collator of that order of its own, for a thread that makes keys beside another.
+QCollator czechCollator();
 
 class DataSet;
 

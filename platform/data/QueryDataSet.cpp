@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <numeric>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace ds {
@@ -51,11 +52,27 @@ void QueryDataSet::sortRows()
     QList<int> order(m_rows.size());
     std::iota(order.begin(), order.end(), 0);
     std::vector<std::optional<QCollatorSortKey>> keys(m_rows.size());
-    for (int i = 0; i < m_rows.size(); ++i) {
-        const QVariant& v = m_rows.at(i).at(field);
-        if (v.typeId() == QMetaType::QString)
-            keys[i] = czechOrder().sortKey(v.toString());
-    }
+    // Making the keys is most of the sort's time on a long list (a register of all patients),
+    // so they are made in slices on several threads, each with a collator of its own: a
+    // shared one is not safe to use from two threads at once.
+    const auto makeKeys = [&](qsizetype from, qsizetype to) {
+        const QCollator collator = czechCollator();
+        for (qsizetype i = from; i < to; ++i) {
+            const QVariant& v = m_rows.at(i).at(field);
+            if (v.typeId() == QMetaType::QString)
+                keys[i] = collator.sortKey(v.toString());
+        }
+    };
+    const qsizetype rows = m_rows.size();
+    constexpr qsizetype rowsPerThread = 2000;
+    const qsizetype threads = std::clamp<qsizetype>(
+        std::min<qsizetype>(rows / rowsPerThread, std::thread::hardware_concurrency()), 1, 8);
+    std::vector<std::thread> helpers;
+    for (qsizetype t = 1; t < threads; ++t)
+        helpers.emplace_back(makeKeys, rows * t / threads, rows * (t + 1) / threads);
+    makeKeys(0, rows / threads);
+    for (std::thread& helper : helpers)
+        helper.join();
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         if (keys[a] && keys[b])
             return keys[a]->compare(*keys[b]) < 0;

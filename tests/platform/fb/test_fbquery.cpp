@@ -1,4 +1,6 @@
 #include "TestDatabase.h"
+#include "platform/data/Field.h"
+#include "platform/data/QueryDataSet.h"
 #include "platform/fb/ClientLibrary.h"
 #include "platform/fb/FbError.h"
 #include "platform/fb/Query.h"
@@ -224,6 +226,50 @@ private Q_SLOTS:
         QCOMPARE(f.query.field("Pocet").toInt(), 2);
         f.query.setSql({ "SELECT COUNT(*) AS Pocet FROM HODNOTY" });
         QVERIFY(!f.query.prepared());
+        f.transaction.commit();
+    }
+
+    // A long list is put in Czech order on several threads at once; the result must be the
+    // order the texts compare in one by one, NULLs first and equal names in the statement's
+    // order.
+    void longListInCzechOrder()
+    {
+        Fixture f(TestDatabase::Mode::Embedded);
+        const QStringList select {
+            "WITH D (N) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT 1 FROM RDB$DATABASE UNION ALL",
+            "  SELECT 2 FROM RDB$DATABASE UNION ALL SELECT 3 FROM RDB$DATABASE UNION ALL SELECT 4 FROM RDB$DATABASE UNION ALL",
+            "  SELECT 5 FROM RDB$DATABASE UNION ALL SELECT 6 FROM RDB$DATABASE UNION ALL SELECT 7 FROM RDB$DATABASE UNION ALL",
+            "  SELECT 8 FROM RDB$DATABASE UNION ALL SELECT 9 FROM RDB$DATABASE),",
+            "R (N) AS (SELECT A.N * 1000 + B.N * 100 + C.N * 10 + E.N FROM D A, D B, D C, D E)",
+            "SELECT N, CASE WHEN MOD(N, 97) = 0 THEN NULL",
+            "  ELSE DECODE(MOD(N, 9), 0, 'Čapek', 1, 'Cyril', 2, 'chudý', 3, 'Hora', 4, 'Šimek', 5, 'sova', 6, 'Žák',",
+            "    7, 'čapek', 'Chudý') || IIF(MOD(N, 5) = 0, '', ' ' || MOD(N * 7919, 1000)) END AS JMENO",
+            "FROM R ORDER BY N",
+        };
+        f.transaction.start();
+        f.query.setSql(select);
+        QList<std::pair<int, QVariant>> expected;
+        for (f.query.open(); !f.query.eof(); f.query.next())
+            expected.append({ f.query.value(0).toInt(), f.query.value(1) });
+        f.query.close();
+        QCOMPARE(expected.size(), 10000);
+        std::stable_sort(expected.begin(), expected.end(),
+            [](const auto& a, const auto& b) { return ds::valueBefore(a.second, b.second); });
+
+        ds::QueryDataSet list(&f.database.connection, &f.transaction);
+        list.query().setSql(select);
+        list.setOrderField("JMENO");
+        list.open();
+        QCOMPARE(list.recordCount(), expected.size());
+        for (int i = 0; i < expected.size(); ++i) {
+            if (list.valueAt(i, 0).toInt() != expected[i].first)
+                QFAIL(qPrintable(QString("row %1: %2 \"%3\" in place of %4 \"%5\"")
+                                     .arg(i)
+                                     .arg(list.valueAt(i, 0).toInt())
+                                     .arg(list.valueAt(i, 1).toString())
+                                     .arg(expected[i].first)
+                                     .arg(expected[i].second.toString())));
+        }
         f.transaction.commit();
     }
 
