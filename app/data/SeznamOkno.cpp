@@ -37,28 +37,10 @@ enum Obrazek
 
 const QList<QKeySequence> klavesaEnter { QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter) };
 
-void restartuj(fb::Transaction& t)
-{
-    if (t.active())
-        t.commit();
-    t.start();
-}
-
 void ukonci(fb::Transaction& t)
 {
     if (t.active())
         t.commit();
-}
-
-// After a failure nothing of the list's reading may stay pending.
-void zrus(fb::Transaction& t)
-{
-    try {
-        if (t.active())
-            t.rollback();
-    } catch (...) {
-        // the first error is the one worth showing
-    }
 }
 
 } // namespace
@@ -183,7 +165,7 @@ void TSeznamOkno::otevri_seznam()
         qMaster.open();
         ukonci(trMaster);
     } catch (...) {
-        zrus(trMaster);
+        trMaster.rollbackAfterFailure();
         throw;
     }
 }
@@ -193,13 +175,13 @@ void TSeznamOkno::nacti_znovu(const QString& id)
     qMaster.disableControls();
     try {
         qMaster.close();
-        restartuj(trMaster);
+        trMaster.restart();
         qMaster.open();
         if (id.isEmpty() || !qMaster.locate(QStringLiteral("ID"), id, Qt::CaseInsensitive))
             qMaster.first();
         ukonci(trMaster);
     } catch (...) {
-        zrus(trMaster);
+        trMaster.rollbackAfterFailure();
         qMaster.enableControls();
         throw;
     }

@@ -5,13 +5,6 @@
 
 namespace {
 
-void restartuj(fb::Transaction& t)
-{
-    if (t.active())
-        t.commit();
-    t.start();
-}
-
 void nastav(fb::Query& q, const SqlParametry& parametry)
 {
     for (const auto& [jmeno, hodnota] : parametry)
@@ -26,13 +19,8 @@ auto bezpecne(fb::Query& q, F krok)
         return krok();
     } catch (...) {
         q.close();
-        if (q.transaction() && q.transaction()->active()) {
-            try {
-                q.transaction()->rollback();
-            } catch (...) {
-                // the original error is the one worth showing
-            }
-        }
+        if (q.transaction())
+            q.transaction()->rollbackAfterFailure();
         throw;
     }
 }
@@ -47,7 +35,7 @@ int pocet(const fb::Query& q)
 qint64 sql_zapis(fb::Query& q, const QStringList& prikaz, const SqlParametry& parametry)
 {
     return bezpecne(q, [&] {
-        restartuj(*q.transaction());
+        q.transaction()->restart();
         q.close();
         q.setSql(prikaz);
         q.prepare();
@@ -63,7 +51,7 @@ qint64 sql_zapis(fb::Query& q, const QStringList& prikaz, const SqlParametry& pa
 int sql_pocet(fb::Query& q, const QStringList& prikaz)
 {
     return bezpecne(q, [&] {
-        restartuj(*q.transaction());
+        q.transaction()->restart();
         q.setSql(prikaz);
         q.clearParams();
         q.execute();
@@ -77,7 +65,7 @@ int sql_pocet(fb::Query& q, const QStringList& prikaz)
 int sql_kontrola(fb::Query& q, const QStringList& prikaz, const SqlParametry& parametry)
 {
     return bezpecne(q, [&] {
-        restartuj(*q.transaction());
+        q.transaction()->restart();
         q.close();
         q.clearParams();
         q.setSql(prikaz);

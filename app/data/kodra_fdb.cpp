@@ -14,11 +14,7 @@ void abandonRefresh(ds::DataSet* data, fb::Transaction* transaction)
         data->close();
     } catch (...) {
     }
-    try {
-        if (transaction->active())
-            transaction->rollback();
-    } catch (...) {
-    }
+    transaction->rollbackAfterFailure();
 }
 
 } // namespace
@@ -32,9 +28,7 @@ void obnov_tabulku(ui::DbGrid* Grid, fb::Transaction* Transaction)
     data->disableControls();
     try {
         data->close();
-        if (Transaction->active())
-            Transaction->commit();
-        Transaction->start();
+        Transaction->restart();
         data->open();
         if (!data->locate(QStringLiteral("ID"), id, Qt::CaseInsensitive))
             data->first();

@@ -47,13 +47,9 @@ public:
     {
         if (m_ukonceno)
             return;
-        try {
-            m_q.close();
-            if (m_q.transaction() && m_q.transaction()->active())
-                m_q.transaction()->rollback();
-        } catch (...) {
-            // the error that brought us here is the one to show
-        }
+        m_q.close();
+        if (m_q.transaction())
+            m_q.transaction()->rollbackAfterFailure();
     }
     KonecCteni(const KonecCteni&) = delete;
     KonecCteni& operator=(const KonecCteni&) = delete;

@@ -134,12 +134,7 @@ void otevri_seznam(ds::QueryDataSet* seznam, fb::Transaction& transakce)
         if (transakce.active())
             transakce.commit();
     } catch (...) {
-        try {
-            if (transakce.active())
-                transakce.rollback();
-        } catch (...) {
-            // the first error is the one worth showing
-        }
+        transakce.rollbackAfterFailure();
         throw;
     }
 }

@@ -5,6 +5,7 @@
 #include "app/data/Prava.h"
 #include "app/data/Udm.h"
 #include "app/records/UNeprDet.h"
+#include "app/records/VyberMesice.h"
 #include "controls/kodraComboBox.h"
 #include "controls/kodraEdit.h"
 #include "controls/kodra_ruzne.h"
@@ -34,9 +35,6 @@
 TFNepr* FNepr = nullptr;
 
 namespace {
-
-constexpr int prvniRok = 2009;
-constexpr int posledniRok = 2050;
 
 // The calendar's panels and their day cells.
 constexpr int panelu = 7;
@@ -103,31 +101,6 @@ private:
     QList<ds::DataSet*> m_data;
 };
 
-// Reads every row of a selection on the shared query and closes it. The shared transaction
-// is committed once the rows are read, so that the open calendar holds none; after a
-// failure it is rolled back.
-void cti_radky(const QStringList& prikaz, const SqlParametry& parametry, const std::function<void(const fb::Query&)>& radek)
-{
-    fb::Query& q = dm->IBCQuery1;
-    sql_vyber(q, prikaz, parametry);
-    try {
-        for (; !q.eof(); q.next())
-            radek(q);
-        q.close();
-        if (q.transaction()->active())
-            q.transaction()->commit();
-    } catch (...) {
-        q.close();
-        try {
-            if (q.transaction()->active())
-                q.transaction()->rollback();
-        } catch (...) {
-            // the first error is the one worth showing
-        }
-        throw;
-    }
-}
-
 } // namespace
 
 TFNepr::TFNepr(QWidget* parent)
@@ -149,16 +122,12 @@ TFNepr::TFNepr(QWidget* parent)
 
     cbRok = new TkdComboBox(this);
     cbRok->setObjectName(QStringLiteral("cbRok"));
-    for (int rok = prvniRok; rok <= posledniRok; ++rok)
-        cbRok->addItem(QString::number(rok));
+    cbRok->addItems(roky_vyberu());
     cbRok->setMaxVisibleItems(30);
     cbRok->setGeometry(xKalendare, 52, 80, 23);
     cbMesic = new TkdComboBox(this);
     cbMesic->setObjectName(QStringLiteral("cbMesic"));
-    cbMesic->addItems({ QStringLiteral("Leden"), QStringLiteral("Únor"), QStringLiteral("Březen"),
-        QStringLiteral("Duben"), QStringLiteral("Květen"), QStringLiteral("Červen"), QStringLiteral("Červenec"),
-        QStringLiteral("Srpen"), QStringLiteral("Září"), QStringLiteral("Říjen"), QStringLiteral("Listopad"),
-        QStringLiteral("Prosinec") });
+    cbMesic->addItems(mesice_vyberu());
     cbMesic->setMaxVisibleItems(12);
     cbMesic->setGeometry(cbRok->geometry().right() + 9, 52, 120, 23);
     for (TkdComboBox* cb : { cbRok, cbMesic }) {
@@ -269,7 +238,7 @@ void TFNepr::FormCreate()
     qUziv->createDataSet();
     const QDate dnes = fmt::Clock::today();
     // A clock outside the listed years takes the nearest one, so that a month can be loaded.
-    cbRok->setCurrentIndex(std::clamp(dnes.year(), prvniRok, posledniRok) - prvniRok);
+    cbRok->setCurrentIndex(polozka_roku(dnes.year()));
     cbMesic->setCurrentIndex(dnes.month() - 1);
 }
 
@@ -337,7 +306,7 @@ void TFNepr::nacti_uzivatele()
 {
     PozastaveniZobrazeni pozastaveni { qUziv };
     qUziv->emptyDataSet();
-    cti_radky(sqlUzivatele, {}, [this](const fb::Query& q) {
+    sql_cti(dm->IBCQuery1, sqlUzivatele, {}, [this](const fb::Query& q) {
         qUziv->append();
         qUziv->fieldByName(pole("Id")).setValue(q.field(pole("Id")).toString());
         qUziv->fieldByName(pole("CeleJmeno")).setValue(q.field(pole("CeleJmeno")).toString());
@@ -371,7 +340,7 @@ void TFNepr::nacti_nepritomnosti(int Rok, int Mesic)
     // Appended in the statement's order, so that the list shows them by start date; all at
     // once, as a row appended at a time rebuilt the shown rows for every absence of the month.
     QList<QVariantList> radky;
-    cti_radky(dm->sql_0017, { { pole("Rok"), Rok }, { pole("Mesic"), Mesic } }, [&radky](const fb::Query& q) {
+    sql_cti(dm->IBCQuery1, dm->sql_0017, { { pole("Rok"), Rok }, { pole("Mesic"), Mesic } }, [&radky](const fb::Query& q) {
         radky << QVariantList { q.field(pole("Id")).toString(), q.field(pole("Id_uziv")).toString(),
             q.field(pole("DatumOd")).toDate(), q.field(pole("DatumDo")).toDate(), q.field(pole("Duvod")).toString(),
             q.field(pole("Misto")).toString(), q.field(pole("Cas")).toString() };

@@ -7,6 +7,7 @@
 #include "app/data/Udm.h"
 #include "app/records/PlanRezervaci.h"
 #include "app/records/URezVozDet.h"
+#include "app/records/VyberMesice.h"
 #include "app/records/ZapisRezervace.h"
 #include "controls/kodraComboBox.h"
 #include "controls/kodraEdit.h"
@@ -37,17 +38,10 @@ namespace {
 
 constexpr int sirkaOkna = 913;
 constexpr int vyskaOkna = 636;
-constexpr int prvniRok = 2009;
-constexpr int posledniRok = 2050;
 
 // The window's own statements: only the columns it shows, never a password.
 const QStringList sql_vozy { QStringLiteral("SELECT Id, Typ, Barva FROM Vozy ORDER BY Typ") };
 const QStringList sql_uzivatele { QStringLiteral("SELECT Id, CeleJmeno, Cislo, Prava FROM Uziv") };
-
-const QStringList mesice { QStringLiteral("Leden"), QStringLiteral("Únor"), QStringLiteral("Březen"),
-    QStringLiteral("Duben"), QStringLiteral("Květen"), QStringLiteral("Červen"), QStringLiteral("Červenec"),
-    QStringLiteral("Srpen"), QStringLiteral("Září"), QStringLiteral("Říjen"), QStringLiteral("Listopad"),
-    QStringLiteral("Prosinec") };
 
 // The frame round the list: a white rounded rectangle with a silver outline.
 class TRamecek : public QWidget
@@ -169,11 +163,8 @@ TFRezVoz::TFRezVoz(QWidget* parent)
     Label2->adjustSize();
     Label2->move(x + 280 + 12, (41 - Label2->height()) / 2);
     x = Label2->geometry().right() + 12;
-    QStringList roky;
-    for (int rok = prvniRok; rok <= posledniRok; ++rok)
-        roky << QString::number(rok);
-    cbRok = vyber(Panel1, "cbRok", roky, 30, x, 70);
-    cbMesic = vyber(Panel1, "cbMesic", mesice, 20, x + 78, 110);
+    cbRok = vyber(Panel1, "cbRok", roky_vyberu(), 30, x, 70);
+    cbMesic = vyber(Panel1, "cbMesic", mesice_vyberu(), 20, x + 78, 110);
 
     Plan = new TPlanRezervaci(this);
     Plan->setObjectName(QStringLiteral("Plan"));
@@ -279,7 +270,7 @@ void TFRezVoz::FormCreate()
     qUziv->createDataSet();
     // A year outside the list gets the nearest listed one.
     const QDate dnes = fmt::Clock::today();
-    cbRok->setCurrentIndex(std::clamp(dnes.year(), prvniRok, posledniRok) - prvniRok);
+    cbRok->setCurrentIndex(polozka_roku(dnes.year()));
     cbMesic->setCurrentIndex(dnes.month() - 1);
     Plan->nastav(kresli_kalendar(cbRok->currentText().toInt(), dnes.month()));
     dsRezVozDataChange();

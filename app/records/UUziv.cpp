@@ -117,12 +117,9 @@ void TFUziv::acSmazatExecute()
 
 std::optional<QString> TFUziv::nacti_heslo(const QString& id)
 {
-    sql_vyber(IBCSQL1, sqlHeslo, { { QStringLiteral("Id"), id } });
     std::optional<QString> heslo;
-    if (!IBCSQL1.eof())
-        heslo = IBCSQL1.field(QStringLiteral("Heslo")).toString();
-    IBCSQL1.close();
-    dm->IBCTransaction1.commit();
+    sql_cti(IBCSQL1, sqlHeslo, { { QStringLiteral("Id"), id } },
+        [&heslo](const fb::Query& q) { heslo = q.field(QStringLiteral("Heslo")).toString(); });
     return heslo;
 }
 

@@ -27,9 +27,7 @@ void spust(fb::Query& q, const QStringList& prikaz, const QList<QPair<QString, Q
 VysledekZapisu pokus(fb::Query& q, const SqlKatalog& k, bool oprava, const ZapisovanaRezervace& r)
 {
     fb::Transaction& t = *q.transaction();
-    if (t.active())
-        t.commit();
-    t.start();
+    t.restart();
 
     spust(q, sql_zamek_vozu, { { QStringLiteral("Id"), r.Id_Voz } });
     const bool vuz_existuje = !q.eof();
@@ -69,13 +67,8 @@ VysledekZapisu pokus(fb::Query& q, const SqlKatalog& k, bool oprava, const Zapis
 
 void ukonci_po_chybe(fb::Query& q)
 {
-    try {
-        q.close();
-        if (q.transaction()->active())
-            q.transaction()->rollback();
-    } catch (...) {
-        // the error that brought us here is the one worth showing
-    }
+    q.close();
+    q.transaction()->rollbackAfterFailure();
 }
 
 } // namespace

@@ -92,6 +92,22 @@ void Transaction::rollback()
     }
 }
 
+void Transaction::restart()
+{
+    if (active())
+        commit();
+    start();
+}
+
+void Transaction::rollbackAfterFailure() noexcept
+{
+    try {
+        if (active())
+            rollback();
+    } catch (...) {
+    }
+}
+
 void Transaction::forget()
 {
     if (m_handle)

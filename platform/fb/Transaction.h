@@ -25,6 +25,12 @@ public:
     void start();
     void commit();
     void rollback();
+    // Commits what is active and starts anew: the platform's way of running a statement
+    // in a fresh transaction of a component that may still hold the last one.
+    void restart();
+    // After a failure: rolls back what is still active. A second error on the way (a
+    // connection already lost) is dropped, as the first one is the one worth showing.
+    void rollbackAfterFailure() noexcept;
     bool active() const { return m_handle != nullptr; }
 
     Firebird::ITransaction* handle() const { return m_handle; }
