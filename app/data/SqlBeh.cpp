@@ -104,3 +104,15 @@ void sql_cti(fb::Query& q, const QStringList& prikaz, const SqlParametry& parame
         q.transaction()->commit();
     });
 }
+
+bool sql_radek(fb::Query& q, const QStringList& prikaz, const QString& id,
+    const std::function<void(const fb::Query&)>& radek)
+{
+    bool nalezen = false;
+    sql_cti(q, prikaz, { { QStringLiteral("Id"), id } }, [&](const fb::Query& r) {
+        if (!nalezen)
+            radek(r);
+        nalezen = true;
+    });
+    return nalezen;
+}

@@ -38,3 +38,12 @@ void sql_vyber(fb::Query& q, const QStringList& prikaz, const SqlParametry& para
 // so that no list keeps a transaction open once it is read.
 void sql_cti(fb::Query& q, const QStringList& prikaz, const SqlParametry& parametry,
     const std::function<void(const fb::Query&)>& radek);
+
+// One row by its key, read afresh for an edit: `prikaz` selects it `WHERE Id = :Id` and
+// names only the columns the edit needs; `radek` gets the row while the query stands on it.
+// Read in a transaction of its own, committed once the row is read, as sql_cti does.
+// False when no row has the key any more (deleted at another workstation meanwhile):
+// `radek` is then not called, and the caller says so as it does of a change that found
+// its row gone.
+bool sql_radek(fb::Query& q, const QStringList& prikaz, const QString& id,
+    const std::function<void(const fb::Query&)>& radek);

@@ -56,6 +56,11 @@ constexpr int vyskaOkna = 634;
 
 // Only the columns the calendar shows: the password never leaves the database here.
 const QStringList sqlUzivatele { QStringLiteral("SELECT Id, CeleJmeno, Cislo FROM Uziv") };
+// An absence as stored now, for an edit: the month was read before another workstation's
+// change, and saving what it showed would undo that change.
+const QStringList sqlNepritomnost {
+    QStringLiteral("SELECT Id_Uziv, DatumOd, DatumDo, Duvod, Misto, Cas FROM Nepr WHERE Id = :Id"),
+};
 
 QString pole(const char* jmeno)
 {
@@ -514,11 +519,32 @@ void TFNepr::acOpravitExecute()
     if (!smi_menit() || qNepr->isEmpty())
         return;
     const QString id = qNepr->value(pole("Id")).toString();
+    QString idUziv, datumOd, datumDo, duvod, misto, cas;
+    const bool nalezena = sql_radek(dm->IBCQuery1, sqlNepritomnost, id, [&](const fb::Query& q) {
+        const auto datum = [&q](const char* jmeno) {
+            const QVariant d = q.field(pole(jmeno));
+            return d.isNull() ? QString() : fmt::dateToStr(d.toDate());
+        };
+        idUziv = q.field(pole("Id_Uziv")).toString();
+        datumOd = datum("DatumOd");
+        datumDo = datum("DatumDo");
+        duvod = q.field(pole("Duvod")).toString();
+        misto = q.field(pole("Misto")).toString();
+        cas = q.field(pole("Cas")).toString();
+    });
+    if (!nalezena) {
+        po_zapisu(0);
+        return;
+    }
+    // The rule again on the stored owner, which may not be the user the calendar shows.
+    if (!ma_opravneni(smi_menit_nepritomnost(PrihlasenyPrava, idUziv == PrihlasenyId))) {
+        po_zapisu(-1);
+        qNepr->locate(pole("Id"), id, Qt::CaseInsensitive);
+        return;
+    }
     QString casOd, casDo;
-    rozdel_cas(qNepr->value(pole("Cas")).toString(), casOd, casDo);
-    napln_detail(fmt::dateToStr(qNepr->fieldByName(pole("DatumOd")).asDate()),
-        fmt::dateToStr(qNepr->fieldByName(pole("DatumDo")).asDate()), qNepr->value(pole("Duvod")).toString(),
-        qNepr->value(pole("Misto")).toString(), casOd, casDo);
+    rozdel_cas(cas, casOd, casDo);
+    napln_detail(datumOd, datumDo, duvod, misto, casOd, casDo);
     FNeprDet->typ_editace = 2;
     qint64 zmeneno = -1;
     if (uloz_detail(

@@ -42,6 +42,13 @@ constexpr int vyskaOkna = 636;
 // The window's own statements: only the columns it shows, never a password.
 const QStringList sql_vozy { QStringLiteral("SELECT Id, Typ, Barva FROM Vozy ORDER BY Typ") };
 const QStringList sql_uzivatele { QStringLiteral("SELECT Id, CeleJmeno, Cislo, Prava FROM Uziv") };
+// A reservation as stored now, for an edit: the month was read before another
+// workstation's change, and saving what it showed would undo that change.
+const QStringList sql_rezervace {
+    QStringLiteral("SELECT r.Id_Uziv, r.DatumOd, r.DatumDo, r.CasOd, r.CasDo, r.Duvod, r.Misto, u.CeleJmeno, u.Cislo"),
+    QStringLiteral("FROM RezVoz r LEFT OUTER JOIN Uziv u ON r.Id_Uziv = u.Id"),
+    QStringLiteral("WHERE r.Id = :Id"),
+};
 
 // The frame round the list: a white rounded rectangle with a silver outline.
 class TRamecek : public QWidget
@@ -448,17 +455,43 @@ void TFRezVoz::acOpravitExecute()
 {
     if (qRezVoz->isEmpty() || !ma_opravneni(prava().opravit))
         return;
+    const QString Id = qRezVoz->value(QStringLiteral("Id")).toString();
+    QString Id_Uziv, uzivatel, duvod, misto;
+    QVariant datumOd, datumDo, casOd, casDo;
+    const bool nalezen = sql_radek(dm->IBCQuery1, sql_rezervace, Id, [&](const fb::Query& q) {
+        Id_Uziv = q.field(QStringLiteral("Id_Uziv")).toString();
+        // The owner as the month's list shows one: number, " - ", full name.
+        uzivatel = q.field(QStringLiteral("Cislo")).toString() + QStringLiteral(" - ")
+            + q.field(QStringLiteral("CeleJmeno")).toString();
+        datumOd = q.field(QStringLiteral("DatumOd"));
+        datumDo = q.field(QStringLiteral("DatumDo"));
+        casOd = q.field(QStringLiteral("CasOd"));
+        casDo = q.field(QStringLiteral("CasDo"));
+        duvod = q.field(QStringLiteral("Duvod")).toString();
+        misto = q.field(QStringLiteral("Misto")).toString();
+    });
+    if (!nalezen) {
+        obnov_a_vyber(Id);
+        ui::showMessage(rsZaznamNeexistuje);
+        return;
+    }
+    // The rule again on the stored owner, which may not be the one the month showed.
+    const PravaRezervaci ulozena
+        = prava_rezervaci(PrihlasenyPrava, PrihlasenyId, !vybrany_vuz().isEmpty(), true, Id_Uziv);
+    if (!ma_opravneni(ulozena.opravit)) {
+        obnov_a_vyber(Id);
+        return;
+    }
     TFRezVozDet* d = detail();
     d->typ_editace = 2;
-    const QString Id = qRezVoz->value(QStringLiteral("Id")).toString();
     d->nastav_prostredek(vybrany_vuz(), cbVozy->currentText(), Id);
-    d->scUzivatel->setText(qRezVoz->value(QStringLiteral("CeleJmeno")).toString());
-    d->scDatumOd->setText(text_data(qRezVoz->value(QStringLiteral("DatumOd"))));
-    d->scDatumDo->setText(text_data(qRezVoz->value(QStringLiteral("DatumDo"))));
-    d->scCasOd->setText(text_casu(qRezVoz->value(QStringLiteral("CasOd"))));
-    d->scCasDo->setText(text_casu(qRezVoz->value(QStringLiteral("CasDo"))));
-    d->scDuvod->setText(qRezVoz->value(QStringLiteral("Duvod")).toString());
-    d->scMisto->setText(qRezVoz->value(QStringLiteral("Misto")).toString());
+    d->scUzivatel->setText(uzivatel);
+    d->scDatumOd->setText(text_data(datumOd));
+    d->scDatumDo->setText(text_data(datumDo));
+    d->scCasOd->setText(text_casu(casOd));
+    d->scCasDo->setText(text_casu(casDo));
+    d->scDuvod->setText(duvod);
+    d->scMisto->setText(misto);
     uloz_z_dialogu(Id, true);
 }
 
@@ -502,15 +535,19 @@ ZapisovanaRezervace TFRezVoz::rezervace_z_dialogu(const QString& Id) const
 void TFRezVoz::uloz_z_dialogu(const QString& Id, bool oprava)
 {
     const bool zmizel = ukaz_dialog_a_uloz(Id, oprava);
-    // Also after Storno: the month as the database holds it now, the reservation
-    // selected when it is among the shown ones.
+    // Also after Storno.
+    obnov_a_vyber(Id);
+    if (zmizel)
+        ui::showMessage(rsZaznamNeexistuje);
+}
+
+void TFRezVoz::obnov_a_vyber(const QString& Id)
+{
     ui::guarded([&] {
         SkryjBublinu skryj;
         obnov_plan();
         qRezVoz->locate(QStringLiteral("Id"), Id, Qt::CaseInsensitive);
     });
-    if (zmizel)
-        ui::showMessage(rsZaznamNeexistuje);
 }
 
 bool TFRezVoz::ukaz_dialog_a_uloz(const QString& Id, bool oprava)

@@ -102,6 +102,9 @@ private:
     void uloz_z_dialogu(const QString& Id, bool oprava);
     // True when the reservation (or its resource) was gone when it came to be saved.
     bool ukaz_dialog_a_uloz(const QString& Id, bool oprava);
+    // The month as the database holds it now, the reservation `Id` selected when it is
+    // among the shown ones.
+    void obnov_a_vyber(const QString& Id);
     ZapisovanaRezervace rezervace_z_dialogu(const QString& Id) const;
 };
 

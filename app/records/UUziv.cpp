@@ -17,8 +17,12 @@ const QString rsHesloNelzePrecist = QStringLiteral("Uložené heslo nelze přeč
 
 namespace {
 
-const QStringList sqlSeznam { QStringLiteral("SELECT Id, Cislo, CeleJmeno, Prava FROM UZIV ORDER BY CISLO") };
-const QStringList sqlHeslo { QStringLiteral("SELECT Heslo FROM UZIV WHERE Id = :Id") };
+// The columns the list shows and the key; an edit reads the rest afresh.
+const QStringList sqlSeznam { QStringLiteral("SELECT Id, Cislo, CeleJmeno FROM UZIV ORDER BY CISLO") };
+// The user as stored now, for an edit: the list may be older than another workstation's
+// change, and saving what it showed would undo that change. The window's only statement
+// that reads the password.
+const QStringList sqlUzivatel { QStringLiteral("SELECT Cislo, CeleJmeno, Heslo, Prava FROM UZIV WHERE Id = :Id") };
 
 TSeznamOkno::Nastaveni nastaveni()
 {
@@ -84,15 +88,21 @@ void TFUziv::acOpravitExecute()
     if (!smi_menit() || !ma_radek())
         return;
     const QString id = id_radku();
-    const QVariant prava = qMaster.value(QStringLiteral("Prava"));
-    const std::optional<QString> ulozene = nacti_heslo(id);
-    if (!ulozene) {
+    QString cislo, jmeno, ulozene;
+    QVariant prava;
+    const bool nalezen = sql_radek(IBCSQL1, sqlUzivatel, id, [&](const fb::Query& q) {
+        cislo = q.field(QStringLiteral("Cislo")).toString();
+        jmeno = q.field(QStringLiteral("CeleJmeno")).toString();
+        ulozene = q.field(QStringLiteral("Heslo")).toString();
+        prava = q.field(QStringLiteral("Prava"));
+    });
+    if (!nalezen) {
         zaznam_zmizel();
         return;
     }
     QString heslo;
     try {
-        heslo = desifruj_heslo(*ulozene);
+        heslo = desifruj_heslo(ulozene);
     } catch (const fmt::ConvertError&) {
         // Not a way to lock the row for good: a new password mends it.
         ui::showMessage(rsHesloNelzePrecist);
@@ -102,8 +112,8 @@ void TFUziv::acOpravitExecute()
         return sql_kontrola(
             IBCSQL1, dm->sql_0002, { { QStringLiteral("Cislo"), Cislo }, { QStringLiteral("Id"), id } });
     };
-    FUzivDet->scCislo->setText(qMaster.value(QStringLiteral("Cislo")).toString());
-    FUzivDet->scCeleJmeno->setText(qMaster.value(QStringLiteral("CeleJmeno")).toString());
+    FUzivDet->scCislo->setText(cislo);
+    FUzivDet->scCeleJmeno->setText(jmeno);
     FUzivDet->scHeslo->setText(heslo);
     FUzivDet->scPrava->setCurrentIndex(polozka_prav(prava));
     uloz_z_dialogu(FUzivDet, id, true, [&] { return zapis(dm->sql_0005, id, prava); });
@@ -113,14 +123,6 @@ void TFUziv::acOpravitExecute()
 void TFUziv::acSmazatExecute()
 {
     smaz_zaznam(IBCSQL1, dm->sql_0006, rsSmazeteRezervaceANepritomnosti);
-}
-
-std::optional<QString> TFUziv::nacti_heslo(const QString& id)
-{
-    std::optional<QString> heslo;
-    sql_cti(IBCSQL1, sqlHeslo, { { QStringLiteral("Id"), id } },
-        [&heslo](const fb::Query& q) { heslo = q.field(QStringLiteral("Heslo")).toString(); });
-    return heslo;
 }
 
 qint64 TFUziv::zapis(const QStringList& prikaz, const QString& id, const QVariant& prava)

@@ -4,13 +4,12 @@
 #include "platform/fb/Query.h"
 
 #include <QVariant>
-#include <optional>
 
 // The users window: the list of everybody who may log in; adds, edits and deletes users
 // through the detail dialog and reads the list anew (F5).
 //
-// The list reads no passwords: a user's enciphered password is read by its id only when
-// that user is edited, and the dialog forgets the typed one once the edit is over.
+// The list reads no passwords: an edit reads the user afresh by its id, the enciphered
+// password with it, and the dialog forgets the typed one once the edit is over.
 class TFUziv : public TSeznamOkno
 {
     Q_OBJECT
@@ -31,8 +30,6 @@ protected:
 
 private:
     void priprav_dialog(quint16 typ);
-    // The stored password of the user; nothing when the user is gone.
-    std::optional<QString> nacti_heslo(const QString& id);
     // The dialog's values written with `prikaz`; `prava` is kept when no level is chosen.
     qint64 zapis(const QStringList& prikaz, const QString& id, const QVariant& prava);
 };

@@ -27,8 +27,10 @@ protected:
     int pocet_zaznamu() override;
 
 private:
-    // Fills the dialog from the current row, or empty and white for a new resource.
-    void priprav_dialog(quint16 typ, bool z_radku);
+    // Fills the dialog with the resource `zdroj` read afresh, or empty and white for a new
+    // resource (`zdroj` empty). False when `zdroj` is gone: that has been said and the list
+    // read anew.
+    bool priprav_dialog(quint16 typ, const QString& zdroj);
     qint64 zapis(const QStringList& prikaz, const QString& id);
 };
 

@@ -44,6 +44,10 @@ const QStringList oprava_pacienta = { QStringLiteral("UPDATE PACIENTI SET"),
     QStringLiteral("JMENO=:JMENO, PRIJMENI=:PRIJMENI, ROCNIK=:ROCNIK, ADRESA=:ADRESA, POZORNOST=:POZORNOST"),
     QStringLiteral("WHERE ID=:ID") };
 const QStringList smazani_pacienta = { QStringLiteral("DELETE FROM PACIENTI WHERE ID=:ID") };
+// A patient as stored now, for an edit: the list may be older than another workstation's
+// change, and saving what it showed would undo that change.
+const QStringList pacient_podle_id
+    = { QStringLiteral("SELECT JMENO, PRIJMENI, ROCNIK, ADRESA, POZORNOST FROM PACIENTI WHERE ID = :ID") };
 
 // A multi-line text shows its first line in the grid. Runs for every painted cell, so it
 // looks for the line ends itself rather than through an expression built each time.
@@ -389,13 +393,27 @@ void TForm2::acPacOpravitExecute()
     const QString id = aktualni_id(qPac);
     if (id.isEmpty())
         return;
+    QString jmeno, prijmeni, rocnik, adresa;
+    bool pozornost = false;
+    const bool nalezen = sql_radek(IBCQuery1, pacient_podle_id, id, [&](const fb::Query& q) {
+        jmeno = q.field(QStringLiteral("JMENO")).toString();
+        prijmeni = q.field(QStringLiteral("PRIJMENI")).toString();
+        // An empty year shows 0.
+        rocnik = fmt::intToStr(q.field(QStringLiteral("ROCNIK")).toInt());
+        adresa = q.field(QStringLiteral("ADRESA")).toString();
+        pozornost = q.field(QStringLiteral("POZORNOST")).toInt() == 1;
+    });
+    if (!nalezen) {
+        po_zapisu(0, qPac, trPac, id);
+        return;
+    }
     if (!Form3)
         Form3 = new TForm3(this);
-    Form3->scJmeno->setText(qPac->fieldByName(QStringLiteral("JMENO")).asString());
-    Form3->scPrijmeni->setText(qPac->fieldByName(QStringLiteral("PRIJMENI")).asString());
-    Form3->scRocnik->setText(fmt::intToStr(qPac->fieldByName(QStringLiteral("ROCNIK")).asInteger()));
-    Form3->scAdresa->setText(qPac->fieldByName(QStringLiteral("ADRESA")).asString());
-    Form3->scPozornost->setChecked(qPac->fieldByName(QStringLiteral("POZORNOST")).asInteger() == 1);
+    Form3->scJmeno->setText(jmeno);
+    Form3->scPrijmeni->setText(prijmeni);
+    Form3->scRocnik->setText(rocnik);
+    Form3->scAdresa->setText(adresa);
+    Form3->scPozornost->setChecked(pozornost);
     const qint64 zmeneno = uloz_z_dialogu(Form3, [&] { return zapis_pacient(Zapis::Opravit, id); });
     if (zmeneno >= 0)
         po_zapisu(zmeneno, qPac, trPac, id);

@@ -35,6 +35,17 @@ const QStringList oprava_dekurzu = { QStringLiteral("UPDATE DEKURZ SET"),
     QStringLiteral("DATUM=:DATUM, CAS=:CAS, TEXT=:TEXT, PRISTI_DATUM=:PRISTI_DATUM, PRISTI_CAS=:PRISTI_CAS"),
     QStringLiteral("WHERE ID=:ID AND ID_UZIVATEL=:ID_UZIVATEL") };
 const QStringList smazani_dekurzu = { QStringLiteral("DELETE FROM DEKURZ WHERE ID=:ID AND ID_UZIVATEL=:ID_UZIVATEL") };
+// A care record as stored now, for an edit: the list may be older than another
+// workstation's change, and saving what it showed would undo that change. The whole text,
+// however long, as one blob of this one record.
+const QStringList dekurz_podle_id = { QStringLiteral("SELECT ID_UZIVATEL, DATUM, CAS, TEXT, PRISTI_DATUM, PRISTI_CAS"),
+    QStringLiteral("FROM DEKURZ WHERE ID = :ID") };
+
+// Only the author may change a record; one without an author nobody may.
+bool je_autor(const QString& autor)
+{
+    return !autor.isEmpty() && autor == PrihlasenyId;
+}
 
 } // namespace
 
@@ -95,14 +106,12 @@ qint64 TForm2::zapis_dekurz(Zapis typ, const QString& id)
     return sql_zapis(IBCQuery1, vlozeni_dekurzu, parametry);
 }
 
-// Only the author may change a record; one without an author nobody may.
 QString TForm2::dekurz_autora(const QString& odmitnuti)
 {
     const QString id = aktualni_id(qDek);
     if (id.isEmpty())
         return id;
-    const QString autor = qDek->value(QStringLiteral("ID_UZIVATEL")).toString();
-    if (autor.isEmpty() || autor != PrihlasenyId) {
+    if (!je_autor(qDek->value(QStringLiteral("ID_UZIVATEL")).toString())) {
         ui::showMessage(odmitnuti);
         return QString();
     }
@@ -131,13 +140,31 @@ void TForm2::acDekOpravitExecute()
     const QString id = dekurz_autora(rsJenAutorOpravi);
     if (id.isEmpty())
         return;
+    QString autor, datum, cas, text, pristiDatum, pristiCas;
+    const bool nalezen = sql_radek(IBCQuery1, dekurz_podle_id, id, [&](const fb::Query& q) {
+        autor = q.field(QStringLiteral("ID_UZIVATEL")).toString();
+        datum = text_data_dekurzu(q.field(QStringLiteral("DATUM")));
+        cas = text_casu_dekurzu(q.field(QStringLiteral("CAS")));
+        text = q.field(QStringLiteral("TEXT")).toString();
+        pristiDatum = text_data_dekurzu(q.field(QStringLiteral("PRISTI_DATUM")));
+        pristiCas = text_casu_dekurzu(q.field(QStringLiteral("PRISTI_CAS")));
+    });
+    if (!nalezen) {
+        po_zapisu(0, qDek, trDek, id);
+        return;
+    }
+    // The rule again on the stored author, which may not be the one the list showed.
+    if (!je_autor(autor)) {
+        ui::showMessage(rsJenAutorOpravi);
+        po_zapisu(-1, qDek, trDek, id);
+        return;
+    }
     if (!Form4)
         Form4 = new TForm4(this);
-    Form4->scDatum->setText(text_data_dekurzu(qDek->value(QStringLiteral("DATUM"))));
-    Form4->scCas->setText(text_casu_dekurzu(qDek->value(QStringLiteral("CAS"))));
-    Form4->scText->setPlainText(qDek->value(QStringLiteral("TEXT")).toString());
-    Form4->scPristiDatum->setText(text_data_dekurzu(qDek->value(QStringLiteral("PRISTI_DATUM"))));
-    const QString pristiCas = text_casu_dekurzu(qDek->value(QStringLiteral("PRISTI_CAS")));
+    Form4->scDatum->setText(datum);
+    Form4->scCas->setText(cas);
+    Form4->scText->setPlainText(text);
+    Form4->scPristiDatum->setText(pristiDatum);
     Form4->scPristiCas->setText(pristiCas == QLatin1String("0:00") ? QString() : pristiCas);
     const qint64 zmeneno = uloz_z_dialogu(Form4, [&] { return zapis_dekurz(Zapis::Opravit, id); });
     if (zmeneno >= 0)

@@ -492,7 +492,9 @@ private Q_SLOTS:
         if (!deleting)
             driver.then([](QWidget*) { FRezVozDet->acOK->trigger(); });
         (deleting ? w->acSmazat : w->acOpravit)->trigger();
-        QVERIFY(driver.done());
+        // The edit reads the reservation before its dialog shows, and shows none for one
+        // that is gone.
+        QCOMPARE(driver.done(), deleting);
         QCOMPARE(messages.texts().last(), rsZaznamNeexistuje);
         QCOMPARE(column(w->qRezVoz, "DatumOd"), QString("3.3.2025|20.3.2025"));
         QCOMPARE(countReservations(c()), 5);

@@ -1,0 +1,639 @@
+#include "../main/LoginTestHelpers.h"
+#include "MessageRecorder.h"
+#include "ModalDriver.h"
+#include "TestDatabase.h"
+#include "app/data/DetailDialog.h"
+#include "app/data/Prava.h"
+#include "app/data/Udm.h"
+#include "app/records/UNepr.h"
+#include "app/records/UNeprDet.h"
+#include "app/records/URezVoz.h"
+#include "app/records/URezVozDet.h"
+#include "app/records/UUziv.h"
+#include "app/records/UUzivDet.h"
+#include "app/records/UVozy.h"
+#include "app/records/UVozyDet.h"
+#include "app/records/Unit2.h"
+#include "app/records/Unit3.h"
+#include "app/records/Unit4.h"
+#include "controls/kodraComboBox.h"
+#include "controls/kodraEdit.h"
+#include "controls/kodraMemo.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/fb/ClientLibrary.h"
+#include "platform/formats/Clock.h"
+#include "platform/formats/ColorText.h"
+#include "platform/formats/DateTime.h"
+#include "platform/formats/FormatSettings.h"
+#include "platform/ui/ColorSwatch.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QMap>
+#include <QTest>
+#include <memory>
+
+using namespace logintest;
+
+namespace {
+
+using Parametry = QList<QPair<QString, QVariant>>;
+
+// Another user, who owns nothing until another workstation hands him a row.
+const QString kolega = QStringLiteral("0000000000000000000000000000000B");
+
+// The first row of a statement as "value|value|...", dates and times as the program writes
+// them; "gone" when there is none.
+QString stored(fb::Connection& c, const QString& sql, const QString& id)
+{
+    fb::Transaction t(&c);
+    fb::Query q(&c, &t);
+    t.start();
+    q.setSql({ sql });
+    q.setParam(QStringLiteral("Id"), id);
+    q.open();
+    QStringList out;
+    for (int i = 0; !q.eof() && i < q.fieldCount(); ++i) {
+        const QVariant v = q.value(i);
+        if (v.isNull())
+            out << QString();
+        else if (v.typeId() == QMetaType::QDate)
+            out << fmt::dateToStr(v.toDate());
+        else if (v.typeId() == QMetaType::QTime)
+            out << fmt::timeToStr(v.toTime());
+        else
+            out << v.toString();
+    }
+    const bool gone = q.eof();
+    q.close();
+    t.commit();
+    return gone ? QStringLiteral("gone") : out.join(u'|');
+}
+
+QStringList boxes(const MessageRecorder& m)
+{
+    QStringList out;
+    for (const ui::Message& message : m.messages)
+        if (message.kind != ui::MessageKind::Question)
+            out << message.text;
+    return out;
+}
+
+template <typename T> void zrus(T*& global)
+{
+    delete global;
+    global = nullptr;
+}
+
+// One kind of record as its window edits it: the row written straight into the database
+// and owned by the logged-in user, the window open on it, the edit started, what the
+// detail dialog shows and its OK.
+class Druh
+{
+public:
+    virtual ~Druh() = default;
+    // Writes the row and logs in with `prava`; returns the row's id.
+    virtual QString zaloz(fb::Connection& c, quint16 prava) = 0;
+    // The window open, with the row current.
+    virtual void otevri(const QString& id) = 0;
+    virtual void oprav() = 0;
+    virtual QString v_dialogu(QWidget* d) const = 0;
+    virtual void ok(QWidget* d) = 0;
+    // Whether the window's list holds the row.
+    virtual bool uveden(const QString& id) const = 0;
+    // No transaction of the window is left open, nor the busy window up.
+    virtual bool nic_otevreno() const = 0;
+    virtual void zavri() = 0;
+    // The table, and the stored columns that the dialog shows.
+    QString tabulka;
+    QString ulozeno;
+};
+
+// Users and resources: the list windows.
+template <typename Okno, typename Dialog> class SeznamDruh : public Druh
+{
+public:
+    void otevri(const QString& id) override
+    {
+        m_okno = new Okno;
+        m_okno->show();
+        QVERIFY(m_okno->qMaster.locate(QStringLiteral("Id"), id));
+    }
+    bool uveden(const QString& id) const override
+    {
+        return m_okno->qMaster.locate(QStringLiteral("Id"), id);
+    }
+    bool nic_otevreno() const override
+    {
+        return !m_okno->trMaster.active() && !dm->IBCTransaction1.active() && !busyWindowVisible();
+    }
+    void ok(QWidget* d) override { static_cast<Dialog*>(d)->acOK->trigger(); }
+
+protected:
+    Okno* m_okno = nullptr;
+};
+
+class Uzivatele : public SeznamDruh<TFUziv, TFUzivDet>
+{
+public:
+    Uzivatele()
+    {
+        tabulka = QStringLiteral("Uziv");
+        ulozeno = QStringLiteral("SELECT Cislo, CeleJmeno, Prava FROM Uziv WHERE Id = :Id");
+    }
+    QString zaloz(fb::Connection& c, quint16) override
+    {
+        setLogin(addUser(c, "1", "Správce Systému", zasifruj_heslo("admin"), 4), "Správce Systému", 4);
+        return addUser(c, "2001", "Horáková Eva", zasifruj_heslo("heslo"), 1);
+    }
+    void oprav() override { m_okno->acOpravit->trigger(); }
+    QString v_dialogu(QWidget* d) const override
+    {
+        const auto* f = static_cast<TFUzivDet*>(d);
+        return QStringList { f->scCislo->text(), f->scCeleJmeno->text(), QString::number(f->scPrava->currentIndex()) }
+            .join(u'|');
+    }
+    void zavri() override
+    {
+        delete m_okno;
+        zrus(FUzivDet);
+    }
+};
+
+class Vozy : public SeznamDruh<TFVozy, TFVozyDet>
+{
+public:
+    explicit Vozy(bool kopie)
+        : m_kopie(kopie)
+    {
+        tabulka = QStringLiteral("Vozy");
+        // A copy is the other row.
+        ulozeno = QStringLiteral("SELECT SPZ, Typ, Barva FROM Vozy WHERE Id %1 :Id").arg(kopie ? "<>" : "=");
+    }
+    QString zaloz(fb::Connection& c, quint16) override
+    {
+        setLogin(addUser(c, "1", "Správce Systému", zasifruj_heslo("admin"), 4), "Správce Systému", 4);
+        const QString id = nove_id();
+        run(c, { QStringLiteral("INSERT INTO Vozy (Id, SPZ, Typ, Barva) VALUES (:Id, '1A2 3456', 'Octavia', 'clRed')") },
+            { { QStringLiteral("Id"), id } });
+        return id;
+    }
+    void oprav() override { (m_kopie ? m_okno->acKopirovat : m_okno->acOpravit)->trigger(); }
+    QString v_dialogu(QWidget* d) const override
+    {
+        const auto* f = static_cast<TFVozyDet*>(d);
+        return QStringList { f->scSPZ->text(), f->scTyp->text(), fmt::colorToText(f->scBarva->brushColor()) }.join(
+            u'|');
+    }
+    bool nic_otevreno() const override { return SeznamDruh::nic_otevreno() && !m_okno->trSQLProstredky.active(); }
+    // A copy needs an identification of its own.
+    void ok(QWidget* d) override
+    {
+        if (m_kopie)
+            static_cast<TFVozyDet*>(d)->scSPZ->setText(QStringLiteral("NOVA 1"));
+        SeznamDruh::ok(d);
+    }
+    void zavri() override
+    {
+        delete m_okno;
+        zrus(FVozyDet);
+    }
+
+private:
+    bool m_kopie;
+};
+
+// One resource with one reservation of the logged-in user on 5.3.2025, the month shown.
+class Rezervace : public Druh
+{
+public:
+    Rezervace()
+    {
+        tabulka = QStringLiteral("RezVoz");
+        ulozeno = QStringLiteral("SELECT DatumOd, CasOd, DatumDo, CasDo, Duvod, Misto FROM RezVoz WHERE Id = :Id");
+    }
+    QString zaloz(fb::Connection& c, quint16 prava) override
+    {
+        const QString ja = addUser(c, "7", "Dvořák Petr", zasifruj_heslo("x"), prava);
+        setLogin(ja, "Dvořák Petr", prava);
+        run(c, { QStringLiteral("INSERT INTO Vozy (Id, SPZ, Typ, Barva) VALUES (:Id, 'OCT', 'Octavia', 'clRed')") },
+            { { QStringLiteral("Id"), m_vuz } });
+        const QString id = nove_id();
+        run(c,
+            { QStringLiteral("INSERT INTO RezVoz (Id, Id_Voz, Id_Uziv, DatumOd, DatumDo, CasOd, CasDo, Duvod, Misto)"),
+                QStringLiteral("VALUES (:Id, :Voz, :Uziv, '5.3.2025', '5.3.2025', '8:00', '10:00', 'Návštěva', 'Brno')") },
+            { { QStringLiteral("Id"), id }, { QStringLiteral("Voz"), m_vuz }, { QStringLiteral("Uziv"), ja } });
+        return id;
+    }
+    void otevri(const QString& id) override
+    {
+        m_okno = new TFRezVoz;
+        m_okno->show();
+        QVERIFY(m_okno->qRezVoz->locate(QStringLiteral("Id"), id));
+    }
+    void oprav() override { m_okno->acOpravit->trigger(); }
+    QString v_dialogu(QWidget* d) const override
+    {
+        const auto* f = static_cast<TFRezVozDet*>(d);
+        return QStringList { f->scDatumOd->text(), f->scCasOd->text(), f->scDatumDo->text(), f->scCasDo->text(),
+            f->scDuvod->text(), f->scMisto->text(), f->scUzivatel->text() }
+            .join(u'|');
+    }
+    void ok(QWidget* d) override { static_cast<TFRezVozDet*>(d)->acOK->trigger(); }
+    bool uveden(const QString& id) const override { return m_okno->qRezVoz->locate(QStringLiteral("Id"), id); }
+    bool nic_otevreno() const override { return !dm->IBCTransaction1.active() && !busyWindowVisible(); }
+    void zavri() override
+    {
+        delete m_okno;
+        zrus(FRezVozDet);
+    }
+
+    static inline const QString m_vuz = QStringLiteral("0000000000000000000000000000000A");
+
+private:
+    TFRezVoz* m_okno = nullptr;
+};
+
+// An absence of the logged-in user in the month shown.
+class Nepritomnosti : public Druh
+{
+public:
+    Nepritomnosti()
+    {
+        tabulka = QStringLiteral("Nepr");
+        ulozeno = QStringLiteral("SELECT DatumOd, DatumDo, Duvod, Misto, Cas FROM Nepr WHERE Id = :Id");
+    }
+    QString zaloz(fb::Connection& c, quint16 prava) override
+    {
+        const QString ja = addUser(c, "7", "Dvořák Petr", zasifruj_heslo("x"), prava);
+        setLogin(ja, "Dvořák Petr", prava);
+        const QString id = nove_id();
+        run(c,
+            { QStringLiteral("INSERT INTO Nepr (Id, Id_Uziv, DatumOd, DatumDo, Duvod, Misto, Cas)"),
+                QStringLiteral("VALUES (:Id, :Uziv, '3.3.2025', '4.3.2025', 'Dovolená', 'Brno', '7:00-15:30')") },
+            { { QStringLiteral("Id"), id }, { QStringLiteral("Uziv"), ja } });
+        return id;
+    }
+    void otevri(const QString& id) override
+    {
+        FNepr = new TFNepr;
+        FNepr->show();
+        QVERIFY(FNepr->qNepr->locate(QStringLiteral("Id"), id));
+    }
+    void oprav() override { FNepr->acOpravit->trigger(); }
+    QString v_dialogu(QWidget* d) const override
+    {
+        const auto* f = static_cast<TFNeprDet*>(d);
+        return QStringList { f->scDatumOd->text(), f->scDatumDo->text(), f->scDuvod->text(), f->scMisto->text(),
+            f->scCasOd->text(), f->scCasDo->text() }
+            .join(u'|');
+    }
+    void ok(QWidget* d) override { static_cast<TFNeprDet*>(d)->acOK->trigger(); }
+    bool uveden(const QString& id) const override { return FNepr->qNepr->locate(QStringLiteral("Id"), id); }
+    bool nic_otevreno() const override { return !dm->IBCTransaction1.active() && !busyWindowVisible(); }
+    void zavri() override
+    {
+        zrus(FNepr);
+        zrus(FNeprDet);
+    }
+};
+
+// The patients window, with one patient who needs attention.
+class Pacienti : public Druh
+{
+public:
+    Pacienti()
+    {
+        tabulka = QStringLiteral("PACIENTI");
+        ulozeno = QStringLiteral("SELECT PRIJMENI, JMENO, ROCNIK, ADRESA, POZORNOST FROM PACIENTI WHERE ID = :Id");
+    }
+    QString zaloz(fb::Connection& c, quint16 prava) override
+    {
+        const QString ja = addUser(c, "201", "MUDr. Králová Eva", zasifruj_heslo("x"), prava);
+        setLogin(ja, "MUDr. Králová Eva", prava);
+        run(c,
+            { QStringLiteral("INSERT INTO PACIENTI (ID, JMENO, PRIJMENI, ROCNIK, ADRESA, POZORNOST)"),
+                QStringLiteral("VALUES (:Id, 'Jan', 'Beneš', 1950, 'Velsora 1', 1)") },
+            { { QStringLiteral("Id"), m_pacient } });
+        return m_pacient;
+    }
+    void otevri(const QString& id) override
+    {
+        m_okno = new TForm2;
+        m_okno->show();
+        QVERIFY(m_okno->qPac->locate(QStringLiteral("ID"), id));
+    }
+    void oprav() override { m_okno->acPacOpravit->trigger(); }
+    QString v_dialogu(QWidget* d) const override
+    {
+        const auto* f = static_cast<TForm3*>(d);
+        return QStringList { f->scPrijmeni->text(), f->scJmeno->text(), f->scRocnik->text(), f->scAdresa->text(),
+            f->scPozornost->isChecked() ? "1" : "0" }
+            .join(u'|');
+    }
+    void ok(QWidget* d) override { static_cast<TForm3*>(d)->acUlozit->trigger(); }
+    bool uveden(const QString& id) const override { return m_okno->qPac->locate(QStringLiteral("ID"), id); }
+    bool nic_otevreno() const override
+    {
+        return !m_okno->trPac.active() && !m_okno->trDek.active() && !m_okno->IBCTransaction1.active();
+    }
+    void zavri() override
+    {
+        delete m_okno;
+        QVERIFY(!Form3 && !Form4);
+    }
+
+protected:
+    static inline const QString m_pacient = QStringLiteral("0000000000000000000000000000000C");
+    TForm2* m_okno = nullptr;
+};
+
+// A care record of the patient, written by the logged-in user.
+class Dekurzy : public Pacienti
+{
+public:
+    Dekurzy()
+    {
+        tabulka = QStringLiteral("DEKURZ");
+        ulozeno = QStringLiteral("SELECT DATUM, CAS, TEXT, PRISTI_DATUM, PRISTI_CAS FROM DEKURZ WHERE ID = :Id");
+    }
+    QString zaloz(fb::Connection& c, quint16 prava) override
+    {
+        Pacienti::zaloz(c, prava);
+        const QString id = nove_id();
+        run(c,
+            { QStringLiteral("INSERT INTO DEKURZ (ID, ID_PACIENT, ID_UZIVATEL, DATUM, CAS, TEXT)"),
+                QStringLiteral("VALUES (:Id, :Pacient, :Autor, '1.3.2024', '8:00', 'původní text')") },
+            { { QStringLiteral("Id"), id }, { QStringLiteral("Pacient"), m_pacient },
+                { QStringLiteral("Autor"), PrihlasenyId } });
+        return id;
+    }
+    void otevri(const QString& id) override
+    {
+        Pacienti::otevri(m_pacient);
+        QVERIFY(m_okno->qDek->locate(QStringLiteral("ID"), id));
+    }
+    void oprav() override { m_okno->acDekOpravit->trigger(); }
+    QString v_dialogu(QWidget* d) const override
+    {
+        const auto* f = static_cast<TForm4*>(d);
+        return QStringList { f->scDatum->text(), f->scCas->text(), f->scText->toPlainText(), f->scPristiDatum->text(),
+            f->scPristiCas->text() }
+            .join(u'|');
+    }
+    void ok(QWidget* d) override { static_cast<TForm4*>(d)->acUlozit->trigger(); }
+    bool uveden(const QString& id) const override { return m_okno->qDek->locate(QStringLiteral("ID"), id); }
+};
+
+std::unique_ptr<Druh> druh(const QString& jmeno)
+{
+    if (jmeno == "users")
+        return std::make_unique<Uzivatele>();
+    if (jmeno == "resources")
+        return std::make_unique<Vozy>(false);
+    if (jmeno == "resource copy")
+        return std::make_unique<Vozy>(true);
+    if (jmeno == "reservations")
+        return std::make_unique<Rezervace>();
+    if (jmeno == "absences")
+        return std::make_unique<Nepritomnosti>();
+    if (jmeno == "patients")
+        return std::make_unique<Pacienti>();
+    return std::make_unique<Dekurzy>();
+}
+
+void addKindRows(const std::function<void(const char* kind, TestDatabase::Mode mode)>& row)
+{
+    for (const auto mode : { TestDatabase::Mode::Embedded, TestDatabase::Mode::Tcp })
+        for (const char* kind :
+            { "users", "resources", "resource copy", "reservations", "absences", "patients", "care records" })
+            row(kind, mode);
+}
+
+const char* modeName(TestDatabase::Mode mode)
+{
+    return mode == TestDatabase::Mode::Tcp ? "tcp" : "embedded";
+}
+
+} // namespace
+
+// Two workstations: the window's list is read, then another workstation changes or deletes
+// the row; an edit started afterwards works on the row as it is stored now.
+class TestFreshEdit : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<DmOnDatabase> m_dm;
+    std::unique_ptr<Druh> m_druh;
+    QString m_id;
+
+    fb::Connection& druhe() { return m_db->connection; }
+
+    // A fresh database, the kind's row in it and its window open on it.
+    void pripravit(TestDatabase::Mode mode, const QString& kind, quint16 prava)
+    {
+        m_db = std::make_unique<TestDatabase>(mode);
+        m_dm = std::make_unique<DmOnDatabase>(*m_db);
+        m_druh = druh(kind);
+        m_id = m_druh->zaloz(druhe(), prava);
+        m_druh->otevri(m_id);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        fmt::fixProgramFormats();
+        fmt::Clock::setNow(QDateTime(QDate(2025, 3, 10), QTime(9, 0)));
+    }
+
+    void cleanup()
+    {
+        if (m_druh)
+            m_druh->zavri();
+        m_druh.reset();
+        m_dm.reset();
+        m_db.reset();
+    }
+
+    void cleanupTestCase()
+    {
+        zrus(dm);
+        fmt::Clock::reset();
+        fb::ClientLibrary::shutdownAll();
+    }
+
+    // The dialog shows what the other workstation stored, and OK without a change keeps
+    // it. The reservation's old times would now overlap the other workstation's new
+    // reservation: the overlap check too takes the stored times.
+    void editShowsAndKeepsWhatIsStored_data()
+    {
+        QTest::addColumn<int>("databaseMode");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("change"); // by the other workstation, each with :Id
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("kept");
+        const QMap<QString, QList<QVariant>> druhy {
+            { "users",
+                { QStringList { "UPDATE Uziv SET Cislo = '2002', CeleJmeno = 'Nováková Eva', Prava = 3 WHERE Id = :Id" },
+                    "2002|Nováková Eva|3", "2002|Nováková Eva|3" } },
+            { "resources",
+                { QStringList { "UPDATE Vozy SET SPZ = '1A2 3457', Typ = 'Octavia Combi', Barva = 'clBlue' "
+                                "WHERE Id = :Id" },
+                    "1A2 3457|Octavia Combi|clBlue", "1A2 3457|Octavia Combi|clBlue" } },
+            { "resource copy",
+                { QStringList { "UPDATE Vozy SET SPZ = '1A2 3457', Typ = 'Octavia Combi', Barva = 'clBlue' "
+                                "WHERE Id = :Id" },
+                    "1A2 3457|Octavia Combi|clBlue", "NOVA 1|Octavia Combi|clBlue" } },
+            { "reservations",
+                { QStringList { "UPDATE RezVoz SET DatumOd = '6.3.2025', DatumDo = '6.3.2025', CasOd = '13:00', "
+                                "CasDo = '15:30', Duvod = 'Porada', Misto = 'Jihlava' WHERE Id = :Id",
+                      "UPDATE Uziv SET CeleJmeno = 'Dvořák Petr st.' WHERE Cislo = '7'",
+                      "INSERT INTO RezVoz (Id, Id_Voz, Id_Uziv, DatumOd, DatumDo, CasOd, CasDo, Duvod, Misto) "
+                      "SELECT 'F' || SUBSTRING(Id FROM 2), Id_Voz, Id_Uziv, '5.3.2025', '5.3.2025', '8:00', "
+                      "'10:00', 'Jiná', '' FROM RezVoz WHERE Id = :Id" },
+                    "6.3.2025|13:00|6.3.2025|15:30|Porada|Jihlava|7 - Dvořák Petr st.",
+                    "6.3.2025|13:00:00|6.3.2025|15:30:00|Porada|Jihlava" } },
+            { "absences",
+                { QStringList { "UPDATE Nepr SET DatumOd = '5.3.2025', DatumDo = '7.3.2025', Duvod = 'Školení', "
+                                "Misto = 'Praha', Cas = '8:00-12:00' WHERE Id = :Id" },
+                    "5.3.2025|7.3.2025|Školení|Praha|8:00|12:00", "5.3.2025|7.3.2025|Školení|Praha|8:00-12:00" } },
+            { "patients",
+                { QStringList { "UPDATE PACIENTI SET PRIJMENI = 'Benešová', JMENO = 'Jana', ROCNIK = 1951, "
+                                "ADRESA = 'Jihlava 2' WHERE ID = :Id" },
+                    "Benešová|Jana|1951|Jihlava 2|1", "Benešová|Jana|1951|Jihlava 2|1" } },
+            { "care records",
+                { QStringList { "UPDATE DEKURZ SET DATUM = '2.3.2024', CAS = '9:15', TEXT = 'doplněno jinde' "
+                                "|| ASCII_CHAR(10) || 'druhý řádek', PRISTI_DATUM = '9.3.2024', "
+                                "PRISTI_CAS = '10:00' WHERE ID = :Id" },
+                    "2.3.2024|9:15|doplněno jinde\ndruhý řádek|9.3.2024|10:00",
+                    "2.3.2024|9:15:00|doplněno jinde\ndruhý řádek|9.3.2024|10:00:00" } },
+        };
+        addKindRows([&](const char* kind, TestDatabase::Mode mode) {
+            const QList<QVariant> d = druhy.value(kind);
+            QTest::addRow("%s, %s", kind, modeName(mode))
+                << int(mode) << QString(kind) << d[0].toStringList() << d[1].toString() << d[2].toString();
+        });
+    }
+
+    void editShowsAndKeepsWhatIsStored()
+    {
+        FETCH_DATABASE_MODE(mode);
+        QFETCH(QString, kind);
+        QFETCH(QStringList, change);
+        QFETCH(QString, shown);
+        QFETCH(QString, kept);
+        pripravit(mode, kind, 4);
+        if (QTest::currentTestFailed())
+            return;
+        for (const QString& sql : change)
+            run(druhe(), { sql }, { { QStringLiteral("Id"), m_id } });
+
+        MessageRecorder messages;
+        messages.answerNext(true); // "Opravujete původní záznam. Chcete uložit změny?"
+        ModalDriver driver;
+        QString v_dialogu;
+        driver.then([&](QWidget* d) {
+            v_dialogu = m_druh->v_dialogu(d);
+            m_druh->ok(d);
+            if (d->isVisible())
+                static_cast<QDialog*>(d)->reject();
+        });
+        m_druh->oprav();
+        QVERIFY(driver.done());
+        QCOMPARE(v_dialogu, shown);
+        QCOMPARE(boxes(messages), QStringList());
+        QCOMPARE(stored(druhe(), m_druh->ulozeno, m_id), kept);
+        QVERIFY(m_druh->nic_otevreno());
+    }
+
+    // A row deleted at the other workstation opens no dialog: the user is told, and the
+    // list is read anew without it.
+    void editOfARowDeletedMeanwhile_data()
+    {
+        QTest::addColumn<int>("databaseMode");
+        QTest::addColumn<QString>("kind");
+        addKindRows([](const char* kind, TestDatabase::Mode mode) {
+            QTest::addRow("%s, %s", kind, modeName(mode)) << int(mode) << QString(kind);
+        });
+    }
+
+    void editOfARowDeletedMeanwhile()
+    {
+        FETCH_DATABASE_MODE(mode);
+        QFETCH(QString, kind);
+        pripravit(mode, kind, 4);
+        if (QTest::currentTestFailed())
+            return;
+        run(druhe(), { QStringLiteral("DELETE FROM %1 WHERE Id = :Id").arg(m_druh->tabulka) },
+            { { QStringLiteral("Id"), m_id } });
+
+        MessageRecorder messages;
+        ModalDriver driver;
+        bool otevren = false;
+        driver.then([&](QWidget* d) {
+            otevren = true;
+            static_cast<QDialog*>(d)->reject();
+        });
+        m_druh->oprav();
+        QVERIFY(!otevren);
+        QCOMPARE(boxes(messages), QStringList { rsZaznamNeexistuje });
+        QVERIFY(!m_druh->uveden(m_id));
+        QVERIFY(m_druh->nic_otevreno());
+    }
+
+    // The other workstation gave the row to another user: the rule of who may edit it is
+    // applied to the stored owner, so a user who may edit only his own rows is refused,
+    // and nothing is written.
+    void editOfARowGivenToAnotherUser_data()
+    {
+        QTest::addColumn<int>("databaseMode");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("rights");
+        QTest::addColumn<QString>("owner");
+        QTest::addColumn<QString>("refusal");
+        const auto embedded = int(TestDatabase::Mode::Embedded);
+        QTest::newRow("reservation, rights 2")
+            << embedded << "reservations" << 2 << "Id_Uziv" << rsNemateOpravneni;
+        QTest::newRow("absence, rights 2") << embedded << "absences" << 2 << "Id_Uziv" << rsNemateOpravneni;
+        QTest::newRow("care record of another author")
+            << embedded << "care records" << 5 << "ID_UZIVATEL"
+            << "Záznam může opravovat pouze uživatel, který jej vytvořil";
+    }
+
+    void editOfARowGivenToAnotherUser()
+    {
+        FETCH_DATABASE_MODE(mode);
+        QFETCH(QString, kind);
+        QFETCH(int, rights);
+        QFETCH(QString, owner);
+        QFETCH(QString, refusal);
+        pripravit(mode, kind, quint16(rights));
+        if (QTest::currentTestFailed())
+            return;
+        run(druhe(), { QStringLiteral("INSERT INTO Uziv (Id, Cislo, CeleJmeno, Prava) VALUES (:Id, '8', 'Kolegyně Eva', 2)") },
+            { { QStringLiteral("Id"), kolega } });
+        const QString pred = stored(druhe(), m_druh->ulozeno, m_id);
+        run(druhe(), { QStringLiteral("UPDATE %1 SET %2 = :Jiny WHERE Id = :Id").arg(m_druh->tabulka, owner) },
+            { { QStringLiteral("Jiny"), kolega }, { QStringLiteral("Id"), m_id } });
+
+        MessageRecorder messages;
+        ModalDriver driver;
+        bool otevren = false;
+        driver.then([&](QWidget* d) {
+            otevren = true;
+            m_druh->ok(d);
+            if (d->isVisible())
+                static_cast<QDialog*>(d)->reject();
+        });
+        messages.answerNext(true);
+        m_druh->oprav();
+        QVERIFY(!otevren);
+        QCOMPARE(boxes(messages), QStringList { refusal });
+        QCOMPARE(stored(druhe(), m_druh->ulozeno, m_id), pred);
+        QVERIFY(m_druh->nic_otevreno());
+    }
+};
+
+QTEST_MAIN(TestFreshEdit)
+#include "test_freshedit.moc"
