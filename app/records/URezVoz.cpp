@@ -476,9 +476,9 @@ void TFRezVoz::acOpravitExecute()
         return;
     }
     // The rule again on the stored owner, which may not be the one the month showed.
-    const PravaRezervaci ulozena
+    const PravaRezervaci podle_ulozene
         = prava_rezervaci(PrihlasenyPrava, PrihlasenyId, !vybrany_vuz().isEmpty(), true, Id_Uziv);
-    if (!ma_opravneni(ulozena.opravit)) {
+    if (!ma_opravneni(podle_ulozene.opravit)) {
         obnov_a_vyber(Id);
         return;
     }

@@ -29,7 +29,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QMap>
 #include <QTest>
 #include <memory>
 
@@ -119,10 +118,7 @@ public:
         m_okno->show();
         QVERIFY(m_okno->qMaster.locate(QStringLiteral("Id"), id));
     }
-    bool uveden(const QString& id) const override
-    {
-        return m_okno->qMaster.locate(QStringLiteral("Id"), id);
-    }
+    bool uveden(const QString& id) const override { return m_okno->qMaster.locate(QStringLiteral("Id"), id); }
     bool nic_otevreno() const override
     {
         return !m_okno->trMaster.active() && !dm->IBCTransaction1.active() && !busyWindowVisible();
@@ -174,7 +170,8 @@ public:
     {
         setLogin(addUser(c, "1", "Správce Systému", zasifruj_heslo("admin"), 4), "Správce Systému", 4);
         const QString id = nove_id();
-        run(c, { QStringLiteral("INSERT INTO Vozy (Id, SPZ, Typ, Barva) VALUES (:Id, '1A2 3456', 'Octavia', 'clRed')") },
+        run(c,
+            { QStringLiteral("INSERT INTO Vozy (Id, SPZ, Typ, Barva) VALUES (:Id, '1A2 3456', 'Octavia', 'clRed')") },
             { { QStringLiteral("Id"), id } });
         return id;
     }
@@ -221,7 +218,8 @@ public:
         const QString id = nove_id();
         run(c,
             { QStringLiteral("INSERT INTO RezVoz (Id, Id_Voz, Id_Uziv, DatumOd, DatumDo, CasOd, CasDo, Duvod, Misto)"),
-                QStringLiteral("VALUES (:Id, :Voz, :Uziv, '5.3.2025', '5.3.2025', '8:00', '10:00', 'Návštěva', 'Brno')") },
+                QStringLiteral(
+                    "VALUES (:Id, :Voz, :Uziv, '5.3.2025', '5.3.2025', '8:00', '10:00', 'Návštěva', 'Brno')") },
             { { QStringLiteral("Id"), id }, { QStringLiteral("Voz"), m_vuz }, { QStringLiteral("Uziv"), ja } });
         return id;
     }
@@ -402,13 +400,7 @@ std::unique_ptr<Druh> druh(const QString& jmeno)
     return std::make_unique<Dekurzy>();
 }
 
-void addKindRows(const std::function<void(const char* kind, TestDatabase::Mode mode)>& row)
-{
-    for (const auto mode : { TestDatabase::Mode::Embedded, TestDatabase::Mode::Tcp })
-        for (const char* kind :
-            { "users", "resources", "resource copy", "reservations", "absences", "patients", "care records" })
-            row(kind, mode);
-}
+const TestDatabase::Mode modes[] = { TestDatabase::Mode::Embedded, TestDatabase::Mode::Tcp };
 
 const char* modeName(TestDatabase::Mode mode)
 {
@@ -473,47 +465,49 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("change"); // by the other workstation, each with :Id
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("kept");
-        const QMap<QString, QList<QVariant>> druhy {
-            { "users",
-                { QStringList { "UPDATE Uziv SET Cislo = '2002', CeleJmeno = 'Nováková Eva', Prava = 3 WHERE Id = :Id" },
-                    "2002|Nováková Eva|3", "2002|Nováková Eva|3" } },
-            { "resources",
-                { QStringList { "UPDATE Vozy SET SPZ = '1A2 3457', Typ = 'Octavia Combi', Barva = 'clBlue' "
-                                "WHERE Id = :Id" },
-                    "1A2 3457|Octavia Combi|clBlue", "1A2 3457|Octavia Combi|clBlue" } },
-            { "resource copy",
-                { QStringList { "UPDATE Vozy SET SPZ = '1A2 3457', Typ = 'Octavia Combi', Barva = 'clBlue' "
-                                "WHERE Id = :Id" },
-                    "1A2 3457|Octavia Combi|clBlue", "NOVA 1|Octavia Combi|clBlue" } },
-            { "reservations",
-                { QStringList { "UPDATE RezVoz SET DatumOd = '6.3.2025', DatumDo = '6.3.2025', CasOd = '13:00', "
-                                "CasDo = '15:30', Duvod = 'Porada', Misto = 'Jihlava' WHERE Id = :Id",
-                      "UPDATE Uziv SET CeleJmeno = 'Dvořák Petr st.' WHERE Cislo = '7'",
-                      "INSERT INTO RezVoz (Id, Id_Voz, Id_Uziv, DatumOd, DatumDo, CasOd, CasDo, Duvod, Misto) "
-                      "SELECT 'F' || SUBSTRING(Id FROM 2), Id_Voz, Id_Uziv, '5.3.2025', '5.3.2025', '8:00', "
-                      "'10:00', 'Jiná', '' FROM RezVoz WHERE Id = :Id" },
-                    "6.3.2025|13:00|6.3.2025|15:30|Porada|Jihlava|7 - Dvořák Petr st.",
-                    "6.3.2025|13:00:00|6.3.2025|15:30:00|Porada|Jihlava" } },
-            { "absences",
-                { QStringList { "UPDATE Nepr SET DatumOd = '5.3.2025', DatumDo = '7.3.2025', Duvod = 'Školení', "
-                                "Misto = 'Praha', Cas = '8:00-12:00' WHERE Id = :Id" },
-                    "5.3.2025|7.3.2025|Školení|Praha|8:00|12:00", "5.3.2025|7.3.2025|Školení|Praha|8:00-12:00" } },
-            { "patients",
-                { QStringList { "UPDATE PACIENTI SET PRIJMENI = 'Benešová', JMENO = 'Jana', ROCNIK = 1951, "
-                                "ADRESA = 'Jihlava 2' WHERE ID = :Id" },
-                    "Benešová|Jana|1951|Jihlava 2|1", "Benešová|Jana|1951|Jihlava 2|1" } },
-            { "care records",
-                { QStringList { "UPDATE DEKURZ SET DATUM = '2.3.2024', CAS = '9:15', TEXT = 'doplněno jinde' "
-                                "|| ASCII_CHAR(10) || 'druhý řádek', PRISTI_DATUM = '9.3.2024', "
-                                "PRISTI_CAS = '10:00' WHERE ID = :Id" },
-                    "2.3.2024|9:15|doplněno jinde\ndruhý řádek|9.3.2024|10:00",
-                    "2.3.2024|9:15:00|doplněno jinde\ndruhý řádek|9.3.2024|10:00:00" } },
+        struct Zmena
+        {
+            const char* kind;
+            QStringList change;
+            QString shown;
+            QString kept;
         };
-        addKindRows([&](const char* kind, TestDatabase::Mode mode) {
-            const QList<QVariant> d = druhy.value(kind);
-            QTest::addRow("%s, %s", kind, modeName(mode))
-                << int(mode) << QString(kind) << d[0].toStringList() << d[1].toString() << d[2].toString();
-        });
+        const QList<Zmena> zmeny {
+            { "users", { "UPDATE Uziv SET Cislo = '2002', CeleJmeno = 'Nováková Eva', Prava = 3 WHERE Id = :Id" },
+                "2002|Nováková Eva|3", "2002|Nováková Eva|3" },
+            { "resources",
+                { "UPDATE Vozy SET SPZ = '1A2 3457', Typ = 'Octavia Combi', Barva = 'clBlue' WHERE Id = :Id" },
+                "1A2 3457|Octavia Combi|clBlue", "1A2 3457|Octavia Combi|clBlue" },
+            { "resource copy",
+                { "UPDATE Vozy SET SPZ = '1A2 3457', Typ = 'Octavia Combi', Barva = 'clBlue' WHERE Id = :Id" },
+                "1A2 3457|Octavia Combi|clBlue", "NOVA 1|Octavia Combi|clBlue" },
+            { "reservations",
+                { "UPDATE RezVoz SET DatumOd = '6.3.2025', DatumDo = '6.3.2025', CasOd = '13:00', CasDo = '15:30', "
+                  "Duvod = 'Porada', Misto = 'Jihlava' WHERE Id = :Id",
+                    "UPDATE Uziv SET CeleJmeno = 'Dvořák Petr st.' WHERE Cislo = '7'",
+                    "INSERT INTO RezVoz (Id, Id_Voz, Id_Uziv, DatumOd, DatumDo, CasOd, CasDo, Duvod, Misto) "
+                    "SELECT 'F' || SUBSTRING(Id FROM 2), Id_Voz, Id_Uziv, '5.3.2025', '5.3.2025', '8:00', '10:00', "
+                    "'Jiná', '' FROM RezVoz WHERE Id = :Id" },
+                "6.3.2025|13:00|6.3.2025|15:30|Porada|Jihlava|7 - Dvořák Petr st.",
+                "6.3.2025|13:00:00|6.3.2025|15:30:00|Porada|Jihlava" },
+            { "absences",
+                { "UPDATE Nepr SET DatumOd = '5.3.2025', DatumDo = '7.3.2025', Duvod = 'Školení', Misto = 'Praha', "
+                  "Cas = '8:00-12:00' WHERE Id = :Id" },
+                "5.3.2025|7.3.2025|Školení|Praha|8:00|12:00", "5.3.2025|7.3.2025|Školení|Praha|8:00-12:00" },
+            { "patients",
+                { "UPDATE PACIENTI SET PRIJMENI = 'Benešová', JMENO = 'Jana', ROCNIK = 1951, ADRESA = 'Jihlava 2' "
+                  "WHERE ID = :Id" },
+                "Benešová|Jana|1951|Jihlava 2|1", "Benešová|Jana|1951|Jihlava 2|1" },
+            { "care records",
+                { "UPDATE DEKURZ SET DATUM = '2.3.2024', CAS = '9:15', TEXT = 'doplněno jinde' || ASCII_CHAR(10) "
+                  "|| 'druhý řádek', PRISTI_DATUM = '9.3.2024', PRISTI_CAS = '10:00' WHERE ID = :Id" },
+                "2.3.2024|9:15|doplněno jinde\ndruhý řádek|9.3.2024|10:00",
+                "2.3.2024|9:15:00|doplněno jinde\ndruhý řádek|9.3.2024|10:00:00" },
+        };
+        for (const auto mode : modes)
+            for (const Zmena& z : zmeny)
+                QTest::addRow("%s, %s", z.kind, modeName(mode))
+                    << int(mode) << QString(z.kind) << z.change << z.shown << z.kept;
     }
 
     void editShowsAndKeepsWhatIsStored()
@@ -553,9 +547,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("databaseMode");
         QTest::addColumn<QString>("kind");
-        addKindRows([](const char* kind, TestDatabase::Mode mode) {
-            QTest::addRow("%s, %s", kind, modeName(mode)) << int(mode) << QString(kind);
-        });
+        for (const auto mode : modes)
+            for (const char* kind :
+                { "users", "resources", "resource copy", "reservations", "absences", "patients", "care records" })
+                QTest::addRow("%s, %s", kind, modeName(mode)) << int(mode) << QString(kind);
     }
 
     void editOfARowDeletedMeanwhile()
@@ -593,12 +588,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("owner");
         QTest::addColumn<QString>("refusal");
         const auto embedded = int(TestDatabase::Mode::Embedded);
-        QTest::newRow("reservation, rights 2")
-            << embedded << "reservations" << 2 << "Id_Uziv" << rsNemateOpravneni;
+        QTest::newRow("reservation, rights 2") << embedded << "reservations" << 2 << "Id_Uziv" << rsNemateOpravneni;
         QTest::newRow("absence, rights 2") << embedded << "absences" << 2 << "Id_Uziv" << rsNemateOpravneni;
-        QTest::newRow("care record of another author")
-            << embedded << "care records" << 5 << "ID_UZIVATEL"
-            << "Záznam může opravovat pouze uživatel, který jej vytvořil";
+        QTest::newRow("care record of another author") << embedded << "care records" << 5 << "ID_UZIVATEL"
+                                                       << "Záznam může opravovat pouze uživatel, který jej vytvořil";
     }
 
     void editOfARowGivenToAnotherUser()
@@ -611,7 +604,8 @@ private Q_SLOTS:
         pripravit(mode, kind, quint16(rights));
         if (QTest::currentTestFailed())
             return;
-        run(druhe(), { QStringLiteral("INSERT INTO Uziv (Id, Cislo, CeleJmeno, Prava) VALUES (:Id, '8', 'Kolegyně Eva', 2)") },
+        run(druhe(),
+            { QStringLiteral("INSERT INTO Uziv (Id, Cislo, CeleJmeno, Prava) VALUES (:Id, '8', 'Kolegyně Eva', 2)") },
             { { QStringLiteral("Id"), kolega } });
         const QString pred = stored(druhe(), m_druh->ulozeno, m_id);
         run(druhe(), { QStringLiteral("UPDATE %1 SET %2 = :Jiny WHERE Id = :Id").arg(m_druh->tabulka, owner) },
