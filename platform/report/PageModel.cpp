@@ -1,5 +1,7 @@
 #include "platform/report/PageModel.h"
 
+#include "platform/report/FileOutput.h"
+
 #include <QDataStream>
 #include <QFile>
 #include <QPageLayout>
@@ -7,7 +9,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 
 namespace report {
 
@@ -101,20 +102,53 @@ void writeItem(QDataStream& out, const PageItem& item)
         << double(item.text->objectWidth()) << item.shownText() << item.textOrigin << item.clip;
 }
 
+// Within the bounds a template's numbers have; NaN is not.
+bool isLength(qreal v)
+{
+    return v >= -maxLength && v <= maxLength;
+}
+
+bool isLength(const QPointF& p)
+{
+    return isLength(p.x()) && isLength(p.y());
+}
+
+bool isLength(const QRectF& r)
+{
+    return isLength(r.topLeft()) && isLength(r.width()) && isLength(r.height());
+}
+
+bool isLength(const QLineF& l)
+{
+    return isLength(l.p1()) && isLength(l.p2());
+}
+
+bool isPaperSide(qreal pixels)
+{
+    return pixels > 0 && pixels <= maxPaperMm * pixelsPerMm;
+}
+
+// The program writes its colours as RGB, and no colour where there is none.
+bool isColor(const QColor& c, bool noneAllowed)
+{
+    return c.spec() == QColor::Rgb || (noneAllowed && c.spec() == QColor::Invalid);
+}
+
 bool readItem(QDataStream& in, PageItem& item)
 {
     quint8 kind = 0;
     qint32 sides = 0;
     double frameWidth = 0;
     in >> kind >> item.rect >> item.fill >> sides >> frameWidth >> item.frame.color;
-    if (kind > quint8(PageItem::Kind::Line))
+    if (kind > quint8(PageItem::Kind::Line) || !isLength(item.rect) || !isLength(frameWidth)
+        || !isColor(item.fill, true) || !isColor(item.frame.color, true))
         return false;
     item.kind = PageItem::Kind(kind);
     item.frame.sides = sides;
     item.frame.width = frameWidth;
     if (item.kind == PageItem::Kind::Line) {
         in >> item.line;
-        return in.status() == QDataStream::Ok;
+        return in.status() == QDataStream::Ok && isLength(item.line);
     }
     bool hasText = false;
     in >> hasText;
@@ -126,7 +160,9 @@ bool readItem(QDataStream& in, PageItem& item)
     QString shown;
     in >> s.font.family >> pixelSize >> s.font.bold >> s.font.italic >> s.font.underline >> s.font.color >> align
         >> s.wordWrap >> gapX >> gapY >> spacing >> width >> shown >> item.textOrigin >> item.clip;
-    if (in.status() != QDataStream::Ok || pixelSize <= 0 || pixelSize > 2000 || width < 0 || width > 100000)
+    if (in.status() != QDataStream::Ok || !(pixelSize > 0 && pixelSize <= maxFontPixels) || !isLength(gapX)
+        || !isLength(gapY) || !isLength(spacing) || !(width >= 0 && width <= maxLength) || !isLength(item.textOrigin)
+        || !isColor(s.font.color, false))
         return false;
     s.font.pixelSize = pixelSize;
     s.hAlign = Qt::Alignment(align);
@@ -191,23 +227,26 @@ QString PreparedReport::writePdf(const QString& fileName, const QString& title) 
 {
     if (isEmpty())
         return QStringLiteral("sestava nemá žádnou stránku");
-    QFile probe(fileName);
-    if (!probe.open(QIODevice::WriteOnly))
-        return probe.errorString();
-    probe.close();
-    QPdfWriter pdf(fileName);
-    pdf.setTitle(title);
-    pdf.setCreator(QStringLiteral("IS Velsora"));
-    pdf.setResolution(600);
-    render(pdf, 0, pageCount() - 1);
+    FileOutput file(fileName);
+    if (!file.open())
+        return file.failure();
+    {
+        QPdfWriter pdf(&file);
+        pdf.setTitle(title);
+        pdf.setCreator(QStringLiteral("IS Velsora"));
+        pdf.setResolution(600);
+        render(pdf, 0, pageCount() - 1);
+    }
+    if (!file.commit())
+        return file.failure();
     return QString();
 }
 
 QString PreparedReport::save(const QString& fileName) const
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
+    FileOutput file(fileName);
+    if (!file.open())
+        return file.failure();
     QDataStream out(&file);
     out.setVersion(QDataStream::Qt_6_0);
     out << fileMagic << fileVersion << quint32(pages.size());
@@ -216,8 +255,8 @@ QString PreparedReport::save(const QString& fileName) const
         for (const PageItem& item : page.items)
             writeItem(out, item);
     }
-    if (out.status() != QDataStream::Ok || !file.commit())
-        return file.errorString();
+    if (!file.commit())
+        return file.failure();
     return QString();
 }
 
@@ -244,7 +283,8 @@ std::optional<PreparedReport> PreparedReport::open(const QString& fileName, QStr
         Page page;
         quint32 items = 0;
         in >> page.size >> items;
-        if (in.status() != QDataStream::Ok || page.size.isEmpty() || items > 1000000) {
+        if (in.status() != QDataStream::Ok || !isPaperSide(page.size.width()) || !isPaperSide(page.size.height())
+            || items > 1000000) {
             *error = damaged;
             return std::nullopt;
         }

@@ -82,10 +82,13 @@ public:
     void render(QPagedPaintDevice& device, int from, int to) const;
     // Honours the page range chosen in the print dialog.
     void print(QPrinter& printer) const;
-    // Returns an empty text or why the file could not be written.
+    // Returns an empty text or why the file could not be written. Both files are written
+    // whole or not at all (FileOutput).
     QString writePdf(const QString& fileName, const QString& title = QString()) const;
 
     // The prepared report in a file of our own; the texts are laid out again on opening.
+    // A file with numbers beyond the bounds a template's have, or with colours that are
+    // none, is refused as damaged.
     QString save(const QString& fileName) const;
     static std::optional<PreparedReport> open(const QString& fileName, QString* error);
 

@@ -118,8 +118,7 @@ PreviewDialog::PreviewDialog(Report* report, QWidget* parent)
     connect(m_search, &QLineEdit::returnPressed, this, &PreviewDialog::findNext);
     connect(m_search, &QLineEdit::textChanged, this, [this] { m_view->showMatch(Match()); });
     bar->addSeparator();
-    QAction* setup
-        = add("acVzhledStranky", QStringLiteral("Vzhled stránky"), QKeySequence(), &PreviewDialog::pageSetup);
+    m_pageSetup = add("acVzhledStranky", QStringLiteral("Vzhled stránky"), QKeySequence(), &PreviewDialog::pageSetup);
     auto* tools = new QActionGroup(this);
     QAction* hand = add("acRuka", QStringLiteral("Ruka"), QKeySequence(),
         [this] { m_view->setMouseMode(PreviewView::MouseMode::Hand); });
@@ -133,7 +132,6 @@ PreviewDialog::PreviewDialog(Report* report, QWidget* parent)
     QAction* edit = add("acUpravit", QStringLiteral("Upravit šablonu"), QKeySequence(), &PreviewDialog::editTemplate);
     bar->addSeparator();
     add("acZavrit", QStringLiteral("Zavřít"), QKeySequence(Qt::Key_Escape), &PreviewDialog::reject);
-    setup->setEnabled(m_report != nullptr);
     edit->setEnabled(m_report != nullptr && !m_report->fileName().isEmpty());
 
     connect(m_page, &QSpinBox::valueChanged, this, &PreviewDialog::goToTypedPage);
@@ -155,17 +153,10 @@ PreviewDialog::PreviewDialog(Report* report, QWidget* parent)
     layout->addWidget(m_status);
     resize(960, 860);
 
-    if (m_report) {
-        m_source = m_report->fileName().isEmpty()
-            ? QString()
-            : QStringLiteral("Šablona: %1").arg(QDir::toNativeSeparators(m_report->fileName()));
-        if (!m_report->fileName().isEmpty() && !QFileInfo::exists(m_report->fileName()))
-            m_source = QStringLiteral("Šablona „%1“ nebyla nalezena, sestava je prázdná.")
-                           .arg(QDir::toNativeSeparators(m_report->fileName()));
-        showPrepared(m_report->prepare());
-    } else {
+    if (m_report)
+        showBuilt();
+    else
         showPrepared(PreparedReport());
-    }
     ui::centerOnMainWindow(this);
 }
 
@@ -198,6 +189,8 @@ void PreviewDialog::updateState()
 {
     for (QAction* a : std::as_const(m_needPages))
         a->setEnabled(!m_prepared.isEmpty());
+    // A saved report's pages are fixed: new paper would mean building from the template.
+    m_pageSetup->setEnabled(m_report && !m_savedShown);
     m_page->setEnabled(!m_prepared.isEmpty());
     m_search->setEnabled(!m_prepared.isEmpty());
     QStringList parts;
@@ -226,13 +219,26 @@ void PreviewDialog::rebuild()
     if (!m_report)
         return;
     const int page = m_view->currentPage();
-    showPrepared(m_report->prepare());
+    showBuilt();
     m_view->goToPage(page);
+}
+
+void PreviewDialog::showBuilt()
+{
+    m_savedShown = false;
+    const QString file = QDir::toNativeSeparators(m_report->fileName());
+    if (file.isEmpty())
+        m_source.clear();
+    else if (QFileInfo::exists(m_report->fileName()))
+        m_source = QStringLiteral("Šablona: %1").arg(file);
+    else
+        m_source = QStringLiteral("Šablona „%1“ nebyla nalezena, sestava je prázdná.").arg(file);
+    showPrepared(m_report->prepare());
 }
 
 void PreviewDialog::applyPageSetup(const PageSetup& setup)
 {
-    if (!m_report)
+    if (!m_report || m_savedShown)
         return;
     m_report->setPageSetup(setup);
     rebuild();
@@ -240,7 +246,7 @@ void PreviewDialog::applyPageSetup(const PageSetup& setup)
 
 void PreviewDialog::pageSetup()
 {
-    if (!m_report)
+    if (!m_report || m_savedShown)
         return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(pageLayoutOf(m_report->pageSetup()));
@@ -255,7 +261,7 @@ void PreviewDialog::printReport()
         return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(windowTitle());
-    if (m_report)
+    if (m_report && !m_savedShown)
         printer.setPageLayout(pageLayoutOf(m_report->pageSetup()));
     QPrintDialog dialog(&printer, this);
     dialog.setMinMax(1, m_prepared.pageCount());
@@ -269,12 +275,17 @@ void PreviewDialog::saveReport()
 {
     const QString file
         = chooseFile(this, QStringLiteral("Uložit sestavu"), savedFilter, QStringLiteral("sestava"), true);
-    if (file.isEmpty())
-        return;
+    if (!file.isEmpty())
+        saveReportTo(file);
+}
+
+bool PreviewDialog::saveReportTo(const QString& file)
+{
     const QString error = m_prepared.save(file);
     if (!error.isEmpty())
         ui::showError(
             QStringLiteral("Sestavu nelze uložit do souboru „%1“: %2").arg(QDir::toNativeSeparators(file), error));
+    return error.isEmpty();
 }
 
 void PreviewDialog::openReport()
@@ -289,6 +300,7 @@ void PreviewDialog::openReport()
         ui::showError(QStringLiteral("Sestavu „%1“ nelze otevřít: %2").arg(QDir::toNativeSeparators(file), error));
         return;
     }
+    m_savedShown = true;
     m_source = QStringLiteral("Uložená sestava: %1").arg(QDir::toNativeSeparators(file));
     showPrepared(std::move(*opened));
 }
@@ -298,11 +310,16 @@ void PreviewDialog::exportPdf()
     if (m_prepared.isEmpty())
         return;
     const QString file = chooseFile(this, QStringLiteral("Export do PDF"), pdfFilter, QStringLiteral("pdf"), true);
-    if (file.isEmpty())
-        return;
+    if (!file.isEmpty())
+        exportPdfTo(file);
+}
+
+bool PreviewDialog::exportPdfTo(const QString& file)
+{
     const QString error = m_prepared.writePdf(file, windowTitle());
     if (!error.isEmpty())
         ui::showError(QStringLiteral("Soubor „%1“ nelze zapsat: %2").arg(QDir::toNativeSeparators(file), error));
+    return error.isEmpty();
 }
 
 void PreviewDialog::editTemplate()
@@ -319,7 +336,6 @@ void PreviewDialog::editTemplate()
                 ui::showError(templateLoadMessage(file, e.reason()));
                 return false;
             }
-            m_source = QStringLiteral("Šablona: %1").arg(QDir::toNativeSeparators(file));
             rebuild();
             return true;
         },

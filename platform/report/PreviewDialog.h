@@ -24,7 +24,8 @@ class PreviewDialog : public QDialog
 
 public:
     // Builds `report` (not owned) and shows it; page setup and editing rebuild it. Without
-    // a report the preview shows only reports opened from files.
+    // a report the preview shows only reports opened from files. While a saved report is
+    // shown, page setup is not offered: its pages are fixed.
     explicit PreviewDialog(Report* report, QWidget* parent = nullptr);
     ~PreviewDialog() override;
 
@@ -36,18 +37,23 @@ public:
     void openReport();
     void saveReport();
     void exportPdf();
+    // Save and export to the file chosen; a failure is shown and leaves no file behind.
+    bool saveReportTo(const QString& file);
+    bool exportPdfTo(const QString& file);
     void pageSetup();
     void editTemplate();
     void findNext();
 
     // Takes the paper of a page setup and builds the report again.
     void applyPageSetup(const PageSetup& setup);
-    // Builds the report again from its template and data.
+    // Builds the report again from its template and data, in place of a saved report too.
     void rebuild();
 
 private:
     QAction* addAction(const QString& objectName, const QString& text, const QKeySequence& key = QKeySequence());
     void showPrepared(PreparedReport prepared);
+    // The report built from its template, the status naming the template.
+    void showBuilt();
     void updateState();
     void goToTypedPage();
 
@@ -58,6 +64,8 @@ private:
     QLabel* m_pageCount;
     QLineEdit* m_search;
     QLabel* m_status;
+    QAction* m_pageSetup = nullptr;
+    bool m_savedShown = false; // a saved report's pages, not the report's own
     QString m_source; // what the status line says the pages come from
     QList<QAction*> m_needPages;
 };

@@ -78,7 +78,8 @@ private:
             fail(QStringLiteral("chyba XML: %1").arg(m_xml.errorString()));
     }
 
-    qreal number(const Attributes& a, const char* name, qreal fallback) const
+    // A number from -limit to limit.
+    qreal number(const Attributes& a, const char* name, qreal fallback, qreal limit = maxLength) const
     {
         const QString text = a.value(QLatin1String(name).toString().toLower());
         if (text.isEmpty())
@@ -87,6 +88,8 @@ private:
         const qreal v = QString(text).replace(u',', u'.').trimmed().toDouble(&ok);
         if (!ok || !std::isfinite(v))
             fail(QStringLiteral("hodnota „%1“ atributu %2 není číslo").arg(text, QLatin1String(name)));
+        if (qAbs(v) > limit)
+            fail(QStringLiteral("hodnota „%1“ atributu %2 je mimo povolené meze").arg(text, QLatin1String(name)));
         return v;
     }
 
@@ -118,28 +121,24 @@ private:
     }
 
     // Colours are the platform's 00BBGGRR numbers (negative ones name system colours),
-    // "$" and hex digits, or names such as clBlack. clNone and unreadable texts give no
-    // colour.
-    static QColor color(const QString& text, const QColor& fallback)
+    // "$" and hex digits, or names such as clBlack; clNone gives no colour. A text that is
+    // none of these is refused.
+    QColor color(const Attributes& a, const char* name, const QColor& fallback) const
     {
-        if (text.trimmed().isEmpty())
+        const QString text = a.value(QLatin1String(name).toString().toLower()).trimmed();
+        if (text.isEmpty())
             return fallback;
-        bool ok = false;
-        quint32 bgr = quint32(text.trimmed().toLongLong(&ok));
-        if (!ok) {
-            if (text.trimmed().compare(QLatin1String("clNone"), Qt::CaseInsensitive) == 0)
-                return QColor();
-            const auto named = fmt::colorFromText(text.trimmed());
-            if (!named)
-                return fallback;
-            bgr = *named;
-        }
-        if (bgr == 0x1FFFFFFFu)
+        if (text.compare(QLatin1String("clNone"), Qt::CaseInsensitive) == 0)
             return QColor();
-        if ((bgr & 0xFF000000u) == 0xFF000000u) {
+        const auto bgr = fmt::colorFromText(text);
+        if (!bgr)
+            fail(QStringLiteral("hodnota „%1“ atributu %2 není barva").arg(text, QLatin1String(name)));
+        if (*bgr == 0x1FFFFFFFu)
+            return QColor();
+        if ((*bgr & 0xFF000000u) == 0xFF000000u) {
             // Paper is not a screen: the window colour is white, the face of a button light
             // grey, every other system colour prints black.
-            switch (bgr & 0xFFu) {
+            switch (*bgr & 0xFFu) {
             case 5:
                 return Qt::white;
             case 15:
@@ -148,16 +147,18 @@ private:
                 return Qt::black;
             }
         }
-        return QColor(int(bgr & 0xFFu), int((bgr >> 8) & 0xFFu), int((bgr >> 16) & 0xFFu));
+        return QColor(int(*bgr & 0xFFu), int((*bgr >> 8) & 0xFFu), int((*bgr >> 16) & 0xFFu));
     }
 
     TemplatePage readPage()
     {
         const Attributes a = attributesOf(m_xml);
         TemplatePage page;
-        page.setup.paperMm = QSizeF(number(a, "PaperWidth", 210), number(a, "PaperHeight", 297));
-        page.setup.marginsMm = QMarginsF(number(a, "LeftMargin", 10), number(a, "TopMargin", 10),
-            number(a, "RightMargin", 10), number(a, "BottomMargin", 10));
+        page.setup.paperMm
+            = QSizeF(number(a, "PaperWidth", 210, maxPaperMm), number(a, "PaperHeight", 297, maxPaperMm));
+        page.setup.marginsMm
+            = QMarginsF(number(a, "LeftMargin", 10, maxPaperMm), number(a, "TopMargin", 10, maxPaperMm),
+                number(a, "RightMargin", 10, maxPaperMm), number(a, "BottomMargin", 10, maxPaperMm));
         page.setup.landscape
             = a.value(QStringLiteral("orientation")).compare(QLatin1String("poLandscape"), Qt::CaseInsensitive) == 0;
         page.titleBeforeHeader = boolean(a, "TitleBeforeHeader", true);
@@ -211,7 +212,7 @@ private:
         o.name = a.value(QStringLiteral("name"));
         o.rect = QRectF(number(a, "Left", 0), number(a, "Top", 0), number(a, "Width", 0), number(a, "Height", 0));
         o.frame.width = qMax<qreal>(0, number(a, "Frame.Width", 1));
-        o.frame.color = color(a.value(QStringLiteral("frame.color")), Qt::black);
+        o.frame.color = color(a, "Frame.Color", Qt::black);
         m_xml.skipCurrentElement(); // highlights, formats and the like
     }
 
@@ -231,9 +232,9 @@ private:
         // The form keeps the height in pixels (negative: the em without the leading);
         // a size in points is read when no height is given.
         if (a.contains(QStringLiteral("font.height")))
-            f.pixelSize = qAbs(number(a, "Font.Height", -13));
+            f.pixelSize = qAbs(number(a, "Font.Height", -13, maxFontPixels));
         else if (a.contains(QStringLiteral("font.size")))
-            f.pixelSize = number(a, "Font.Size", 10) * pixelsPerInch / 72.0;
+            f.pixelSize = number(a, "Font.Size", 10, maxFontPixels * 72.0 / pixelsPerInch) * pixelsPerInch / 72.0;
         if (f.pixelSize <= 0)
             f.pixelSize = 13;
         const int style = setBits(a.value(QStringLiteral("font.style")),
@@ -241,7 +242,7 @@ private:
         f.bold = style & 1;
         f.italic = style & 2;
         f.underline = style & 4;
-        f.color = color(a.value(QStringLiteral("font.color")), Qt::black);
+        f.color = color(a, "Font.Color", Qt::black);
         if (!f.color.isValid())
             f.color = Qt::black;
 
@@ -263,9 +264,7 @@ private:
                             { QStringLiteral("ftLeft"), QStringLiteral("ftRight"), QStringLiteral("ftTop"),
                                 QStringLiteral("ftBottom") })
             & 15;
-        o.fill = color(a.contains(QStringLiteral("fill.backcolor")) ? a.value(QStringLiteral("fill.backcolor"))
-                                                                    : a.value(QStringLiteral("color")),
-            QColor());
+        o.fill = color(a, a.contains(QStringLiteral("fill.backcolor")) ? "Fill.BackColor" : "Color", QColor());
         readGeometry(a, o);
         return o;
     }

@@ -16,6 +16,15 @@ namespace report {
 constexpr qreal pixelsPerInch = 96.0;
 constexpr qreal pixelsPerMm = pixelsPerInch / 25.4;
 
+// The bounds of every number read from a template or a saved report, in either of them:
+// within them nothing that lays out or paints a report overflows. A length or position
+// in report pixels (about 2.6 km; a text layout keeps its lengths in 32-bit fixed point,
+// 1/64 of a pixel), a side or margin of the paper in millimetres (the largest page a PDF
+// holds), the em of a font in pixels.
+constexpr qreal maxLength = 1e7;
+constexpr qreal maxPaperMm = 5000;
+constexpr qreal maxFontPixels = 2000;
+
 // A file that exists but cannot be read as a template; the reason is Czech.
 class TemplateError : public std::runtime_error
 {

@@ -1,5 +1,7 @@
 #include "platform/report/TemplateEditor.h"
 
+#include "platform/report/FileOutput.h"
+#include "platform/report/Report.h"
 #include "platform/ui/MessageBoxes.h"
 
 #include <QAction>
@@ -7,7 +9,6 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -47,10 +48,19 @@ TemplateEditor::TemplateEditor(const QString& fileName, std::function<bool()> re
 
 bool TemplateEditor::save()
 {
-    QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(m_edit->toPlainText().toUtf8()) < 0 || !file.commit()) {
+    // A text that is no template must not replace the file: every print would be refused
+    // until someone mended it by hand.
+    const QByteArray text = m_edit->toPlainText().toUtf8();
+    try {
+        parseTemplate(text);
+    } catch (const TemplateError& e) {
+        ui::showError(templateLoadMessage(m_fileName, e.reason()));
+        return false;
+    }
+    FileOutput file(m_fileName);
+    if (!file.open() || file.write(text) != text.size() || !file.commit()) {
         ui::showError(QStringLiteral("Šablonu sestavy „%1“ nelze uložit: %2")
-                          .arg(QDir::toNativeSeparators(m_fileName), file.errorString()));
+                          .arg(QDir::toNativeSeparators(m_fileName), file.failure()));
         return false;
     }
     m_edit->document()->setModified(false);

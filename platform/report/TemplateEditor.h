@@ -8,8 +8,10 @@ class QPlainTextEdit;
 namespace report {
 
 // A template as plain text: a visual report designer is a product of its own. Saving
-// writes the file and hands it to `reload`, which returns false to keep the editor open
-// (a text that is no template, whose message the caller has shown).
+// reads the text as a template first: one that is not gets the template's message, and
+// the editor stays open with it and the file as it was. A template is written whole or
+// not at all and handed to `reload`, which returns false to keep the editor open (its
+// message shown by the caller).
 class TemplateEditor : public QDialog
 {
     Q_OBJECT

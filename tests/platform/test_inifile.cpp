@@ -1,3 +1,4 @@
+#include "ChildProcess.h"
 #include "platform/ini/IniFile.h"
 
 #include <QFile>
@@ -6,10 +7,7 @@
 #include <QtTest>
 
 #include <memory>
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -273,28 +271,18 @@ void TestIniFile::fullDiskKeepsOldFile()
     f.writeString("Database", "User", "SYSDBA");
     f.writeString("Database", "Password", "0A1b2c3d4e5f60718293a4b5c6d7e8f9");
 
-    const pid_t child = ::fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit {};
-        ::getrlimit(RLIMIT_FSIZE, &limit);
-        limit.rlim_cur = rlim_t(room);
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        int status = 0;
-        try {
-            f.save();
-        } catch (const ini::Error& e) {
-            status = e.message() == QStringLiteral("Unable to write to %1").arg(path()) ? 3 : 4;
-        } catch (...) {
-            status = 5;
-        }
-        ::_exit(status);
-    }
-    int status = 0;
-    QCOMPARE(::waitpid(child, &status, 0), child);
-    QVERIFY(WIFEXITED(status));
-    QCOMPARE(WEXITSTATUS(status), 3); // 0: it said the file was saved
+    const std::optional<QByteArray> said = runInChild(
+        [&] {
+            try {
+                f.save();
+            } catch (const ini::Error& e) {
+                return e.message().toUtf8();
+            }
+            return QByteArray("saved");
+        },
+        { room });
+    QVERIFY(said);
+    QCOMPARE(QString::fromUtf8(*said), QStringLiteral("Unable to write to %1").arg(path()));
     QCOMPARE(readFile(path()), old);
     QCOMPARE(m_dir->path() + "/" + QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).join('|'), path());
 }

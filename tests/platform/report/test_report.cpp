@@ -3,10 +3,12 @@
 #include "platform/formats/Clock.h"
 #include "platform/report/TextBlock.h"
 
+#include <QDataStream>
 #include <QElapsedTimer>
 #include <QFontInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <limits>
 
 using report::PreparedReport;
 using report::Report;
@@ -16,6 +18,34 @@ using report::Report;
 class TestReport : public QObject
 {
     Q_OBJECT
+
+    // Values that a hand-made report holds once each.
+    static constexpr double pageWidth = 777.0625, pageHeight = 1111.9375, rectLeft = 30.515625, textWidth = 456.125,
+                            fontSize = 13.0625, originY = 41.09375, frameWidth = 1.515625, lineEnd = 600.015625,
+                            gapY = 1.265625;
+
+    // A page with a framed text in a colour of its own and a line.
+    static PreparedReport markedReport()
+    {
+        report::TextStyle style;
+        style.font.pixelSize = fontSize;
+        style.font.color = QColor(0x12, 0x34, 0x56);
+        style.gapY = gapY;
+        report::PageItem text;
+        text.rect = QRectF(rectLeft, 40.5, 500.25, 60.75);
+        text.frame.sides = report::FrameLeft | report::FrameBottom;
+        text.frame.width = frameWidth;
+        text.text = std::make_shared<const report::TextBlock>(QStringLiteral("Označená sestava"), style, textWidth);
+        text.lineCount = text.text->lineCount();
+        text.textOrigin = QPointF(32.5, originY);
+        report::PageItem line;
+        line.kind = report::PageItem::Kind::Line;
+        line.rect = QRectF(10.25, 120.25, 590.5, 0);
+        line.line = QLineF(10.25, 120.25, lineEnd, 120.25);
+        PreparedReport r;
+        r.pages.append(report::Page { QSizeF(pageWidth, pageHeight), { text, line } });
+        return r;
+    }
 
     static PreparedReport build(const kit::Data& data, const QByteArray& xml = kit::templateXml())
     {
@@ -265,6 +295,34 @@ private Q_SLOTS:
         QTest::newRow("a length without end") << QByteArray(
             "<TfrxReport><TfrxReportPage><TfrxMasterData Height=\"inf\"/></TfrxReportPage></TfrxReport>")
                                               << "řádek 1: hodnota „inf“ atributu Height není číslo";
+        // Numbers beyond what a layout holds, and colours that are none.
+        const auto memo = [](const char* attributes) {
+            return kit::templateXml(
+                QStringLiteral(R"(<TfrxMemoView Left="0" Top="0" Width="100" Height="20" Text="x" %1/>)")
+                    .arg(QString::fromUtf8(attributes)));
+        };
+        QTest::newRow("a font height beyond the range of whole numbers")
+            << memo(R"(Font.Height="-1e11")") << "hodnota „-1e11“ atributu Font.Height je mimo povolené meze";
+        QTest::newRow("a font size beyond every font")
+            << memo(R"(Font.Size="1e6")") << "hodnota „1e6“ atributu Font.Size je mimo povolené meze";
+        QTest::newRow("a width beyond every length")
+            << QByteArray(R"(<TfrxReport><TfrxReportPage><TfrxMasterData Height="20">
+                <TfrxMemoView Width="1e300" Height="20"/></TfrxMasterData></TfrxReportPage></TfrxReport>)")
+            << "řádek 2: hodnota „1e300“ atributu Width je mimo povolené meze";
+        QTest::newRow("a gap beyond every length")
+            << memo(R"(GapX="-2e9")") << "hodnota „-2e9“ atributu GapX je mimo povolené meze";
+        QTest::newRow("a paper a kilometre wide")
+            << QByteArray(R"(<TfrxReport><TfrxReportPage PaperWidth="1000000"/></TfrxReport>)")
+            << "řádek 1: hodnota „1000000“ atributu PaperWidth je mimo povolené meze";
+        QTest::newRow("a margin beyond every paper")
+            << QByteArray(R"(<TfrxReport><TfrxReportPage TopMargin="-1e7"/></TfrxReport>)")
+            << "řádek 1: hodnota „-1e7“ atributu TopMargin je mimo povolené meze";
+        QTest::newRow("a colour name that is none")
+            << memo(R"(Font.Color="modrá")") << "hodnota „modrá“ atributu Font.Color není barva";
+        QTest::newRow("a colour beyond 32 bits")
+            << memo(R"(Fill.BackColor="99999999999")") << "hodnota „99999999999“ atributu Fill.BackColor není barva";
+        QTest::newRow("a frame colour of stray hex digits")
+            << memo(R"(Frame.Color="$12G4")") << "hodnota „$12G4“ atributu Frame.Color není barva";
     }
     void brokenTemplate()
     {
@@ -374,6 +432,58 @@ private Q_SLOTS:
         QString error;
         QVERIFY(!PreparedReport::open(file, &error));
         QVERIFY(error == "soubor není uložená sestava" || error == "soubor sestavy je poškozený");
+    }
+
+    // A saved report whose numbers are no numbers, or beyond what a template may give, or
+    // whose colours are none, is refused. The cases change one value of a good file.
+    void hostileSavedReport_data()
+    {
+        QTest::addColumn<QByteArray>("value"); // a value the good file holds once
+        QTest::addColumn<QByteArray>("replacement");
+        const auto number = [](double v) {
+            QByteArray bytes;
+            QDataStream(&bytes, QIODevice::WriteOnly) << v;
+            return bytes;
+        };
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::newRow("a font size that is NaN") << number(fontSize) << number(nan);
+        QTest::newRow("a font size beyond whole numbers") << number(fontSize) << number(1e11);
+        QTest::newRow("a text width that is NaN") << number(textWidth) << number(nan);
+        QTest::newRow("a page width that is NaN") << number(pageWidth) << number(nan);
+        QTest::newRow("an endless page") << number(pageHeight) << number(inf);
+        QTest::newRow("a page larger than any paper") << number(pageWidth) << number(1e6);
+        QTest::newRow("a rectangle that is NaN") << number(rectLeft) << number(nan);
+        QTest::newRow("a text that starts at infinity") << number(originY) << number(-inf);
+        QTest::newRow("a frame width that is NaN") << number(frameWidth) << number(nan);
+        QTest::newRow("a line beyond every length") << number(lineEnd) << number(1e300);
+        QTest::newRow("a gap that is NaN") << number(gapY) << number(nan);
+        // A colour: its kind, then alpha, red, green and blue in 16 bits and a pad.
+        const QByteArray color = QByteArray::fromHex("01ffff121234345656");
+        QTest::newRow("a colour of no known kind") << color << QByteArray::fromHex("2affff121234345656");
+        QTest::newRow("a text in no colour") << color << QByteArray::fromHex("00ffff121234345656");
+    }
+    void hostileSavedReport()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(QByteArray, replacement);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("x.sestava");
+        QCOMPARE(markedReport().save(file), QString());
+        QString error;
+        QVERIFY2(PreparedReport::open(file, &error), qPrintable(error));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QByteArray bytes = f.readAll();
+        f.close();
+        const qsizetype at = bytes.indexOf(value);
+        QVERIFY(at >= 0 && bytes.lastIndexOf(value) == at);
+        bytes.replace(at, value.size(), replacement);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        QVERIFY(!PreparedReport::open(file, &error));
+        QCOMPARE(error, QString("soubor sestavy je poškozený"));
     }
 
     void search_data()

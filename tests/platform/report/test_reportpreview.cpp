@@ -1,9 +1,11 @@
+#include "ChildProcess.h"
 #include "MessageRecorder.h"
 #include "ModalDriver.h"
 #include "PdfText.h"
 #include "ReportTestKit.h"
 #include "platform/report/PreviewDialog.h"
 #include "platform/report/PreviewView.h"
+#include "platform/report/Report.h"
 #include "platform/report/TemplateEditor.h"
 
 #include <QAction>
@@ -63,6 +65,18 @@ class TestReportPreview : public QObject
         report::Report report;
         std::unique_ptr<PreviewDialog> dialog;
     };
+
+    static bool writeFile(const QString& file, const QByteArray& content)
+    {
+        QFile f(file);
+        return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
+    }
+
+    static QByteArray readFile(const QString& file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+    }
 
     // Picks `file` in the file dialog that the action opens.
     static void chooseInFileDialog(ModalDriver& driver, const QString& file)
@@ -279,6 +293,173 @@ private Q_SLOTS:
         QVERIFY(page.size.width() > page.size.height());
         QVERIFY(f.pages() > portrait);
         QVERIFY(f.dialog->prepared().pageTexts(0).contains(QStringLiteral("strana 1 z %1").arg(f.pages())));
+    }
+
+    // A file that cannot be written whole: a full disk (a file size limit stands in for
+    // one), or a folder the user may not write to. The message names the file and why,
+    // the file is as it was, and no temporary file is left beside it.
+    void writeFailures_data()
+    {
+        QTest::addColumn<QString>("what"); // "pdf", "sestava" or "šablona"
+        QTest::addColumn<qint64>("room"); // bytes a file may grow to; -1: no limit
+        QTest::addColumn<bool>("readOnlyFolder");
+        QTest::addColumn<bool>("existing"); // the file is there before
+        QTest::addColumn<QString>("reason");
+        const QString tooBig = QStringLiteral("soubor by překročil největší povolenou velikost");
+        const QString denied = QStringLiteral("chybí oprávnění k zápisu");
+        QTest::newRow("PDF, no room at all") << "pdf" << qint64(0) << false << false << tooBig;
+        QTest::newRow("PDF, room for a part, over an older one") << "pdf" << qint64(4096) << false << true << tooBig;
+        QTest::newRow("PDF, read-only folder") << "pdf" << qint64(-1) << true << false << denied;
+        QTest::newRow("saved report, no room at all, over an older one")
+            << "sestava" << qint64(0) << false << true << tooBig;
+        QTest::newRow("saved report, room for a part") << "sestava" << qint64(4096) << false << false << tooBig;
+        QTest::newRow("saved report, read-only folder") << "sestava" << qint64(-1) << true << true << denied;
+        QTest::newRow("template, no room at all") << "šablona" << qint64(0) << false << true << tooBig;
+        QTest::newRow("template, room for a part") << "šablona" << qint64(1000) << false << true << tooBig;
+        QTest::newRow("template, read-only folder") << "šablona" << qint64(-1) << true << true << denied;
+    }
+    void writeFailures()
+    {
+        QFETCH(QString, what);
+        QFETCH(qint64, room);
+        QFETCH(bool, readOnlyFolder);
+        QFETCH(bool, existing);
+        QFETCH(QString, reason);
+        Fixture f;
+        // The template's own folder for the template, a folder of its own for the others.
+        QDir folder(f.dir.path());
+        QString file = f.file;
+        if (what != "šablona") {
+            QVERIFY(folder.mkdir("vystup") && folder.cd("vystup"));
+            file = folder.filePath(what == "pdf" ? "dekurz.pdf" : "dekurz.sestava");
+            if (existing)
+                QVERIFY(writeFile(file, "starší obsah"));
+        }
+        const QByteArray before = readFile(file);
+        const QStringList filesBefore = folder.entryList(QDir::Files | QDir::Hidden);
+        const auto writable = QFile::permissions(folder.path());
+        if (readOnlyFolder) {
+            // A child that drops root must still reach the folder.
+            QVERIFY(QFile::setPermissions(f.dir.path(), writable | QFile::ExeOther | QFile::ExeGroup));
+            QVERIFY(QFile::setPermissions(folder.path(),
+                QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup
+                    | QFile::ExeGroup));
+        }
+        report::TemplateEditor editor(f.file, [] { return true; });
+        editor.editor()->setPlainText(QString::fromUtf8(before).replace(kit::headerText(), "Nová hlavička"));
+        const std::optional<QByteArray> said = runInChild(
+            [&] {
+                MessageRecorder messages;
+                if (what == "pdf")
+                    f.dialog->exportPdfTo(file);
+                else if (what == "sestava")
+                    f.dialog->saveReportTo(file);
+                else
+                    editor.save();
+                QStringList out;
+                for (const ui::Message& m : std::as_const(messages.messages))
+                    out << (m.kind == ui::MessageKind::Error ? "error: " : "other: ") + m.text;
+                return out.join('\n').toUtf8();
+            },
+            { room, readOnlyFolder });
+        QVERIFY(QFile::setPermissions(folder.path(), writable));
+        QVERIFY(said);
+        const QString shown = QDir::toNativeSeparators(file);
+        const QString expected = what == "pdf" ? QStringLiteral("Soubor „%1“ nelze zapsat: %2").arg(shown, reason)
+            : what == "sestava" ? QStringLiteral("Sestavu nelze uložit do souboru „%1“: %2").arg(shown, reason)
+                                : QStringLiteral("Šablonu sestavy „%1“ nelze uložit: %2").arg(shown, reason);
+        QCOMPARE(QString::fromUtf8(*said), "error: " + expected);
+        QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden), filesBefore);
+        QCOMPARE(readFile(file), before);
+    }
+
+    // A text that cannot be read as a template is not saved: the editor stays open with
+    // it and the template's message, and the file and the preview stay as they were.
+    void unreadableTemplateIsNotSaved_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a typo at the top") << "<TfrxReport>"
+                                           << "<TfrxReport"
+                                           << "řádek 3: soubor neobsahuje XML";
+        QTest::newRow("a font beyond every size") << "Font.Height=\"-16\""
+                                                  << "Font.Height=\"-1e11\""
+                                                  << "hodnota „-1e11“ atributu Font.Height je mimo povolené meze";
+        QTest::newRow("a colour that is none") << "HAlign=\"haCenter\""
+                                               << "Font.Color=\"modrá\""
+                                               << "hodnota „modrá“ atributu Font.Color není barva";
+    }
+    void unreadableTemplateIsNotSaved()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, reason);
+        Fixture f;
+        const QByteArray before = readFile(f.file);
+        const QStringList pages = f.dialog->prepared().pageTexts(0);
+        MessageRecorder messages;
+        messages.answerNext(true); // close it without saving, when asked
+        ModalDriver driver;
+        QString typed;
+        bool open = false;
+        driver.then([&](QWidget* w) {
+            auto* editor = qobject_cast<report::TemplateEditor*>(w);
+            QVERIFY(editor);
+            typed = editor->editor()->toPlainText();
+            QVERIFY(typed.contains(from));
+            typed.replace(from, to);
+            editor->editor()->setPlainText(typed);
+            QVERIFY(!editor->save());
+            open = editor->isVisible() && editor->editor()->toPlainText() == typed;
+            editor->findChild<QAction*>("acZavritSablonu")->trigger();
+        });
+        f.trigger("acUpravit");
+        QVERIFY(driver.done());
+        QVERIFY(open);
+        QCOMPARE(readFile(f.file), before);
+        QCOMPARE(f.dialog->prepared().pageTexts(0), pages);
+        QCOMPARE(messages.messages.first().kind, ui::MessageKind::Error);
+        QCOMPARE(messages.texts().filter("nelze").size(), 1);
+        const QString message = messages.texts().first();
+        QVERIFY2(message.startsWith(
+                     QStringLiteral("Šablonu sestavy „%1“ nelze načíst: ").arg(QDir::toNativeSeparators(f.file)))
+                && message.contains(reason),
+            qPrintable(message));
+    }
+
+    // A saved report's pages are fixed: while one is shown, page setup is not offered, and
+    // the status names it; once the template builds the report again, both come back.
+    void savedReportKeepsItsPages()
+    {
+        Fixture f;
+        const QString saved = f.dir.filePath("uložená.sestava");
+        QVERIFY(f.dialog->saveReportTo(saved));
+        auto* setup = f.dialog->findChild<QAction*>("acVzhledStranky");
+        QVERIFY(setup->isEnabled());
+        ModalDriver driver;
+        chooseInFileDialog(driver, saved);
+        f.trigger("acOtevrit");
+        QVERIFY(driver.done());
+        QVERIFY(!setup->isEnabled());
+        report::PageSetup landscape = f.report.pageSetup();
+        landscape.landscape = true;
+        f.dialog->applyPageSetup(landscape);
+        QVERIFY(f.dialog->prepared().pages.first().size.width() < f.dialog->prepared().pages.first().size.height());
+        QVERIFY(f.dialog->statusText().endsWith(
+            QStringLiteral("Uložená sestava: %1").arg(QDir::toNativeSeparators(saved))));
+
+        driver.then([&](QWidget* w) {
+            auto* editor = qobject_cast<report::TemplateEditor*>(w);
+            QVERIFY(editor);
+            editor->editor()->setPlainText(editor->editor()->toPlainText().replace(kit::headerText(), "Nová hlavička"));
+            QVERIFY(editor->save());
+        });
+        f.trigger("acUpravit");
+        QVERIFY(driver.done());
+        QVERIFY(f.dialog->prepared().pageTexts(0).contains("Nová hlavička"));
+        QVERIFY(setup->isEnabled());
+        QVERIFY(f.dialog->statusText().endsWith(QStringLiteral("Šablona: %1").arg(QDir::toNativeSeparators(f.file))));
     }
 
     // The template opens as text; saving it rebuilds the preview. A text that is no
