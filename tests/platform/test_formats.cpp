@@ -5,6 +5,8 @@
 #include "platform/formats/Numbers.h"
 #include "platform/formats/Text.h"
 
+#include <QLocale>
+#include <QScopeGuard>
 
 #include <QTest>
 
@@ -47,6 +49,8 @@ private slots:
     void encodeRejectsImpossibleParts();
     void cutsWholeCharacters_data();
     void cutsWholeCharacters();
+    void qtDefaultLocaleLeavesFormatsAlone_data();
+    void qtDefaultLocaleLeavesFormatsAlone();
 };
 
 void TestFormats::readsDates_data()
@@ -481,6 +485,33 @@ void TestFormats::cutsWholeCharacters()
     QFETCH(int, length);
     QFETCH(QString, expected);
     QCOMPARE(cutToLength(text, length), expected);
+}
+
+void TestFormats::qtDefaultLocaleLeavesFormatsAlone_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::newRow("Czech, as the program sets it") << QLocale(QLocale::Czech, QLocale::Czechia);
+    QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany);
+}
+
+// The program fixes its own date and number formats; Qt's default locale is for Qt's
+// own dialogs only.
+void TestFormats::qtDefaultLocaleLeavesFormatsAlone()
+{
+    QFETCH(QLocale, locale);
+    fixProgramFormats();
+    const QLocale before;
+    QLocale::setDefault(locale);
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    QCOMPARE(dateToStr(QDate(2021, 3, 5)), QStringLiteral("5.3.2021"));
+    QCOMPARE(timeToStr(QTime(7, 5, 9)), QStringLiteral("7:05:09"));
+    QCOMPARE(floatToStr(1234.5), QStringLiteral("1234,5"));
+    QCOMPARE(formatFixed(1234.5, 2), QStringLiteral("1234,50"));
+    QCOMPARE(strToFloat(QStringLiteral("1,5")), 1.5);
+    QCOMPARE(strToDate(QStringLiteral("1.2.2021")), QDate(2021, 2, 1));
+    QCOMPARE(formatDateTime(QStringLiteral("d. mmmm yyyy"), QDate(2021, 3, 5)),
+        QStringLiteral("5. březen 2021"));
 }
 
 QTEST_GUILESS_MAIN(TestFormats)
