@@ -59,8 +59,8 @@ void Application::useCzech()
     // language.
     QLocale::setDefault(czech);
     auto* catalogue = new QTranslator(qApp);
-    if (!catalogue->load(czech, QStringLiteral("qtbase"), QStringLiteral("_"),
-            QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (!catalogue->load(
+            czech, QStringLiteral("qtbase"), QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete catalogue;
         return;
     }

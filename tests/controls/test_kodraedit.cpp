@@ -628,6 +628,7 @@ void TestKodraEdit::wholeCharactersAtTheLimit_data()
     const QString smile = QStringLiteral("😀"); // two UTF-16 units
     const QString letters49(49, u'a');
     const QString full(32766, u'a');
+    // clang-format off
     QTest::newRow("paste: a pair across the limit is left out")
         << "paste" << 10 << "" << "QWERTYUIO" + smile << "QWERTYUIO";
     QTest::newRow("paste: 49 letters and a pair in 50") << "paste" << 50 << "" << letters49 + smile << letters49;
@@ -639,6 +640,7 @@ void TestKodraEdit::wholeCharactersAtTheLimit_data()
     QTest::newRow("input method: a pair across the limit")
         << "input method" << 10 << "" << "QWERTYUIO" + smile << "QWERTYUIO";
     QTest::newRow("typing a pair into one free unit") << "type" << 10 << "QWERTYUIO" << smile << "QWERTYUIO";
+    // clang-format on
 }
 
 // Text brought in at the field's limit is cut before a character that does not fit

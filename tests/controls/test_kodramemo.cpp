@@ -187,12 +187,14 @@ void TestKodraMemo::wholeCharactersAtTheLimit_data()
     QTest::addColumn<QString>("expected");
 
     const QString smile = QStringLiteral("😀"); // two UTF-16 units
+    // clang-format off
     QTest::newRow("paste: a pair across the limit is left out") << "paste" << "" << "QWERTYUIO" + smile << "QWERTYUIO";
     QTest::newRow("paste: a pair that fits") << "paste" << "QWERTYUI" << smile << "QWERTYUI" + smile;
     QTest::newRow("input method: a pair across the limit")
         << "input method" << "QWERTY" << "UIO" + smile << "QWERTYUIO";
     QTest::newRow("typing a pair into one free unit") << "type" << "QWERTYUIO" << smile << "QWERTYUIO";
     QTest::newRow("typing a pair into two free units") << "type" << "QWERTYUI" << smile << "QWERTYUI" + smile;
+    // clang-format on
 }
 
 // A memo of 10 characters at most: what comes in is cut before a character that does

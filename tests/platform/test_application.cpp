@@ -34,8 +34,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("type");
+        // clang-format off
         QTest::newRow("a folder") << "slozka" << "Složka";
         QTest::newRow("a PDF file") << "zprava.pdf" << "dokument PDF";
+        // clang-format on
     }
 
     // The PDF export's dialog, as the preview opens it: Qt's own, in detail view.

@@ -510,8 +510,7 @@ void TestFormats::qtDefaultLocaleLeavesFormatsAlone()
     QCOMPARE(formatFixed(1234.5, 2), QStringLiteral("1234,50"));
     QCOMPARE(strToFloat(QStringLiteral("1,5")), 1.5);
     QCOMPARE(strToDate(QStringLiteral("1.2.2021")), QDate(2021, 2, 1));
-    QCOMPARE(formatDateTime(QStringLiteral("d. mmmm yyyy"), QDate(2021, 3, 5)),
-        QStringLiteral("5. březen 2021"));
+    QCOMPARE(formatDateTime(QStringLiteral("d. mmmm yyyy"), QDate(2021, 3, 5)), QStringLiteral("5. březen 2021"));
 }
 
 QTEST_GUILESS_MAIN(TestFormats)

@@ -65,6 +65,7 @@ class TestVybery : public QObject
         QTest::addColumn<QString>("list");
         QTest::addColumn<int>("lines");
         QTest::addColumn<bool>("scrollBar");
+        // clang-format off
         QTest::newRow("reservations, 35 resources") << "reservations" << "cbVozy" << 30 << true;
         QTest::newRow("reservations, 42 years") << "reservations" << "cbRok" << 30 << true;
         QTest::newRow("reservations, 12 months") << "reservations" << "cbMesic" << 12 << false;
@@ -72,6 +73,7 @@ class TestVybery : public QObject
         QTest::newRow("absences, 12 months") << "absences" << "cbMesic" << 12 << false;
         QTest::newRow("patients, order of care records") << "patients" << "scTriditDekurz" << 2 << false;
         QTest::newRow("user, rights") << "user" << "scPrava" << 7 << false;
+        // clang-format on
     }
 
 private Q_SLOTS:
@@ -84,7 +86,8 @@ private Q_SLOTS:
         const QString id = logintest::addUser(m_db->connection, "1", "Správce Systému", QString(), 4);
         logintest::setLogin(id, "Správce Systému", 4);
         for (int i = 1; i <= 35; ++i)
-            rezervacetest::addResource(m_db->connection, QStringLiteral("Prostředek %1").arg(i, 2, 10, QChar(u'0')), "clRed");
+            rezervacetest::addResource(
+                m_db->connection, QStringLiteral("Prostředek %1").arg(i, 2, 10, QChar(u'0')), "clRed");
     }
 
     void cleanupTestCase()
