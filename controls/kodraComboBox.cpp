@@ -3,12 +3,50 @@
 #include "platform/ui/ControlLook.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
+#include <QProxyStyle>
+
+namespace {
+
+// Styles such as Fusion show a pick-only list as a menu that holds every item, whatever
+// the number of lines the window gives; as a drop-down list it shows that many with a
+// scroll bar, the closed box looking as before.
+class DropDownListStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int styleHint(
+        StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// One for all boxes; a widget does not own the style it is given.
+QStyle* dropDownListStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new DropDownListStyle(QApplication::style()->name());
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+} // namespace
 
 TkdComboBox::TkdComboBox(QWidget* parent)
     : QComboBox(parent)
 {
+    setStyle(dropDownListStyle());
+    // The open list's keys reach its view.
+    view()->installEventFilter(this);
     FColorEnter = Color();
     connect(this, &QComboBox::activated, this, &TkdComboBox::onChange);
     // An editable box also changes by typing, as the platform's box reported it.
@@ -54,6 +92,19 @@ void TkdComboBox::focusOutEvent(QFocusEvent* event)
     if (exit == ui::FocusEntry::Exit::Full)
         emit exited();
     setColor(SavedColor);
+}
+
+// Esc on the open list closes the list and nothing else. Qt's list hides itself while
+// the shortcuts are asked whether they want the key, without taking it: with no list
+// open any more, the window's own Esc (its close action) took the key as well.
+bool TkdComboBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == view() && event->type() == QEvent::ShortcutOverride
+        && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return true;
+    }
+    return QComboBox::eventFilter(watched, event);
 }
 
 void TkdComboBox::keyPressEvent(QKeyEvent* event)

@@ -6,7 +6,8 @@
 #include <QComboBox>
 
 // The drop-down list of every window: focus colour, focus movement by Enter or by Up
-// and Down with the list closed, and the top-level window's Tag marked on a change.
+// and Down with the list closed, and the top-level window's Tag marked on a change. The
+// open list shows at most maxVisibleItems() lines, and Esc there closes only the list.
 //
 // The window's handlers: entered() before the colour change, exited() before the
 // colour is restored, changed() when the user picks an item (before the Tag marking;
@@ -47,6 +48,7 @@ signals:
     void exited();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;

@@ -1,6 +1,7 @@
 #include "controls/kodraEdit.h"
 
 #include "controls/kodraEditRules.h"
+#include "platform/formats/Text.h"
 #include "platform/ui/ActivationGuard.h"
 #include "platform/ui/ControlLook.h"
 #include "platform/ui/MessageBoxes.h"
@@ -13,7 +14,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QValidator>
-#include <limits>
 #include <utility>
 
 namespace {
@@ -65,12 +65,12 @@ TkdEdit::TkdEdit(QWidget* parent)
     ui::guardActivations();
 }
 
-// How many characters the user may still bring in, the selection being replaced.
+// How many characters the user may still bring in, the selection being replaced. The
+// base edit's own limit counts too: it would cut between the halves of a pair.
 int TkdEdit::room() const
 {
-    if (FMaxLength == 0)
-        return std::numeric_limits<int>::max();
-    return qMax(0, FMaxLength - int(text().size() - selectedText().size()));
+    const int limit = FMaxLength == 0 ? QLineEdit::maxLength() : qMin(FMaxLength, QLineEdit::maxLength());
+    return qMax(0, limit - int(text().size() - selectedText().size()));
 }
 
 void TkdEdit::setAlignment(TAlignment value)
@@ -315,7 +315,7 @@ void TkdEdit::insertFiltered(const QString& raw)
     if (hasSelectedText())
         remaining.remove(selectionStart(), selectedText().size());
     bool minus = false;
-    const QString accepted = filterInserted(raw, remaining, &minus).left(room());
+    const QString accepted = fmt::cutToLength(filterInserted(raw, remaining, &minus), room());
     if (!accepted.isEmpty() || hasSelectedText())
         insert(accepted);
     if (minus)
@@ -359,7 +359,7 @@ void TkdEdit::dropEvent(QDropEvent* event)
     }
     // The base edit drops the text where the mouse is; what it drops is filtered first.
     QMimeData mime;
-    mime.setText(filterInserted(event->mimeData()->text(), text(), nullptr).left(room()));
+    mime.setText(fmt::cutToLength(filterInserted(event->mimeData()->text(), text(), nullptr), room()));
     QDropEvent copy(
         event->position(), event->possibleActions(), &mime, event->buttons(), event->modifiers(), event->type());
     QLineEdit::dropEvent(&copy);

@@ -1,5 +1,6 @@
 #include "controls/kodraMemo.h"
 
+#include "platform/formats/Text.h"
 #include "platform/ui/ControlLook.h"
 
 #include <QInputMethodEvent>
@@ -49,7 +50,7 @@ void TkdMemo::insertFromMimeData(const QMimeData* source)
         return;
     }
     QMimeData cut;
-    cut.setText(source->text().left(room()));
+    cut.setText(fmt::cutToLength(source->text(), room()));
     QPlainTextEdit::insertFromMimeData(&cut);
 }
 
@@ -60,7 +61,8 @@ void TkdMemo::inputMethodEvent(QInputMethodEvent* event)
         return;
     }
     QInputMethodEvent cut(event->preeditString(), event->attributes());
-    cut.setCommitString(event->commitString().left(room()), event->replacementStart(), event->replacementLength());
+    cut.setCommitString(
+        fmt::cutToLength(event->commitString(), room()), event->replacementStart(), event->replacementLength());
     QPlainTextEdit::inputMethodEvent(&cut);
 }
 
@@ -103,7 +105,8 @@ void TkdMemo::keyPressEvent(QKeyEvent* event)
         m_enterDown = true;
     // A full memo takes no more typed characters; the key is swallowed, as the platform's does.
     const QString typed = event->text();
-    const bool types = lineBreak || (!typed.isEmpty() && typed.at(0).isPrint());
+    // Judged by the whole first character: half of a pair is no printable character.
+    const bool types = lineBreak || (!typed.isEmpty() && QChar::isPrint(typed.toUcs4().constFirst()));
     if (types && !(event->modifiers() & Qt::ControlModifier) && room() < (lineBreak ? 1 : typed.size())) {
         event->accept();
         return;

@@ -19,6 +19,7 @@
 #include "platform/ui/ControlFocus.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/WindowPlacement.h"
+#include "platform/ui/WindowTitle.h"
 
 #include <QAction>
 #include <QApplication>
@@ -65,6 +66,8 @@ TForm1::TForm1(QWidget* parent)
 {
     setObjectName(QStringLiteral("Form1"));
     ui::setMainWindow(this);
+    // Empty until the first login ends, also on the title bar.
+    ui::keepEmptyTitleEmpty(this);
     resize(648, 438);
     setAutoFillBackground(true);
     QPalette pal = palette();

@@ -11,7 +11,7 @@ int main(int argc, char** argv)
 {
     ui::Application app(argc, argv);
     app.setApplicationName(QStringLiteral("Velsora"));
-    app.loadCzechTranslations();
+    ui::Application::useCzech();
     ui::setApplicationTitle(QStringLiteral("IS Velsora"));
     ui::endOnTerminationSignals();
 

@@ -3,6 +3,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/formats/DateTime.h"
 #include "platform/formats/Numbers.h"
+#include "platform/formats/Text.h"
 
 #include <QLocale>
 #include <limits>
@@ -98,7 +99,7 @@ QVariant toFieldValue(const FieldDef& def, const QVariant& value)
         return value;
     if (def.type == FieldType::String) {
         const QString text = displayText(value);
-        return def.size > 0 ? text.left(def.size) : text;
+        return def.size > 0 ? fmt::cutToLength(text, def.size) : text;
     }
     if (isText(value) && value.toString().isEmpty())
         return QVariant();

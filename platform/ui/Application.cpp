@@ -8,6 +8,35 @@
 
 namespace ui {
 
+namespace {
+
+// Qt 6 asks for the names of folders, drives and links under a context of their own,
+// while Qt's Czech catalogue still holds them under the file dialog's; without this the
+// file dialog calls a folder "Folder".
+class FileTypeTranslator : public QTranslator
+{
+public:
+    FileTypeTranslator(const QTranslator* catalogue, QObject* parent)
+        : QTranslator(parent)
+        , m_catalogue(catalogue)
+    {
+    }
+
+    QString translate(const char* context, const char* sourceText, const char* disambiguation, int n) const override
+    {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0)
+            return QString();
+        return m_catalogue->translate("QFileDialog", sourceText, disambiguation, n);
+    }
+
+    bool isEmpty() const override { return false; }
+
+private:
+    const QTranslator* m_catalogue;
+};
+
+} // namespace
+
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
 {
@@ -23,14 +52,20 @@ bool Application::notify(QObject* receiver, QEvent* event)
     }
 }
 
-void Application::loadCzechTranslations()
+void Application::useCzech()
 {
-    auto* translator = new QTranslator(this);
-    if (translator->load(QLocale(QLocale::Czech, QLocale::CzechRepublic), QStringLiteral("qtbase"), QStringLiteral("_"),
-            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        installTranslator(translator);
-    else
-        delete translator;
+    const QLocale czech(QLocale::Czech, QLocale::Czechia);
+    // The file dialog names file types from the MIME database in the default locale's
+    // language.
+    QLocale::setDefault(czech);
+    auto* catalogue = new QTranslator(qApp);
+    if (!catalogue->load(
+            czech, QStringLiteral("qtbase"), QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete catalogue;
+        return;
+    }
+    QCoreApplication::installTranslator(catalogue);
+    QCoreApplication::installTranslator(new FileTypeTranslator(catalogue, qApp));
 }
 
 } // namespace ui

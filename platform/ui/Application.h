@@ -14,8 +14,12 @@ public:
     Application(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 
-    // Qt's own texts (Yes, No, Cancel in message boxes) in Czech.
-    void loadCzechTranslations();
+    // Qt's own texts in Czech whatever locale the environment names: its buttons and
+    // dialogs (Yes, No, Cancel), and in the file dialog the types of files and folders.
+    // Dates and sizes there follow the workstation, as the time format does: Qt takes the
+    // system's locale for them. The program's own date and number formats are fixed
+    // apart from both (fmt::fixProgramFormats). Called before any window is made.
+    static void useCzech();
 };
 
 } // namespace ui

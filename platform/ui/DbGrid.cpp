@@ -285,9 +285,17 @@ void DbGrid::paintListCell(QPainter& painter, const GridCell& cell)
     paintCellText(painter, cell);
 }
 
+// As the platform's grid: the text keeps 2 pixels from the side it is aligned to and
+// none from the other, so that a text as wide as its column less those 2 pixels shows
+// whole ("12:00:00" in 50 pixels); what is wider is cut at the cell's edge.
 void DbGrid::paintCellText(QPainter& painter, const GridCell& cell)
 {
-    painter.drawText(cell.rect.adjusted(2, 0, -2, 0), int(cell.alignment) | Qt::TextSingleLine, cell.text);
+    QRect rect = cell.rect;
+    if (cell.alignment & Qt::AlignRight)
+        rect.setRight(rect.right() - 2);
+    else if (!(cell.alignment & Qt::AlignHCenter))
+        rect.setLeft(rect.left() + 2);
+    painter.drawText(rect, int(cell.alignment) | Qt::TextSingleLine, cell.text);
 }
 
 } // namespace ui

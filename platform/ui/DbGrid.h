@@ -78,7 +78,7 @@ public:
     // yellow, text in the window-text colour in the column's alignment.
     static void paintListCell(QPainter& painter, const GridCell& cell);
     // The field's display text in the cell's alignment, in the painter's pen, 2 pixels in
-    // from the sides; one line, cut at the cell's edge.
+    // from the side it is aligned to; one line, cut at the cell's edge.
     static void paintCellText(QPainter& painter, const GridCell& cell);
 
     // Used by the cell delegate.

@@ -97,6 +97,8 @@ private slots:
     void switchOnFinish();
     void textWrittenByProgramDoesNotSwitch();
     void maxLengthBindsTheUserOnly();
+    void wholeCharactersAtTheLimit_data();
+    void wholeCharactersAtTheLimit();
     void parentTagOnChange();
     void entryColoursAndSelects();
     void enterHandlerRunsBeforeColourAndSelection();
@@ -613,6 +615,68 @@ void TestKodraEdit::maxLengthBindsTheUserOnly()
     form->after->setMaxLength(3);
     kit::type(QStringLiteral("abcd"));
     QCOMPARE(form->after->text(), QStringLiteral("abc"));
+}
+
+void TestKodraEdit::wholeCharactersAtTheLimit_data()
+{
+    QTest::addColumn<QString>("how"); // "paste", "drop", "input method", "type"
+    QTest::addColumn<int>("maxLength");
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("expected");
+
+    const QString smile = QStringLiteral("😀"); // two UTF-16 units
+    const QString letters49(49, u'a');
+    const QString full(32766, u'a');
+    // clang-format off
+    QTest::newRow("paste: a pair across the limit is left out")
+        << "paste" << 10 << "" << "QWERTYUIO" + smile << "QWERTYUIO";
+    QTest::newRow("paste: 49 letters and a pair in 50") << "paste" << 50 << "" << letters49 + smile << letters49;
+    QTest::newRow("paste: a pair that fits") << "paste" << 11 << "" << "QWERTYUIO" + smile << "QWERTYUIO" + smile;
+    QTest::newRow("paste: one unit left") << "paste" << 10 << "QWERTYUIO" << smile + "x" << "QWERTYUIO";
+    QTest::newRow("paste without a limit, at the base edit's own")
+        << "paste" << 0 << full << smile << full;
+    QTest::newRow("drop: a pair across the limit") << "drop" << 10 << "QWERTYUI" << "O" + smile << "QWERTYUIO";
+    QTest::newRow("input method: a pair across the limit")
+        << "input method" << 10 << "" << "QWERTYUIO" + smile << "QWERTYUIO";
+    QTest::newRow("typing a pair into one free unit") << "type" << 10 << "QWERTYUIO" << smile << "QWERTYUIO";
+    // clang-format on
+}
+
+// Text brought in at the field's limit is cut before a character that does not fit
+// whole, never between the halves of a surrogate pair.
+void TestKodraEdit::wholeCharactersAtTheLimit()
+{
+    QFETCH(QString, how);
+    QFETCH(int, maxLength);
+    QFETCH(QString, initial);
+    QFETCH(QString, input);
+    QFETCH(QString, expected);
+
+    TkdEdit* ed = form->ed;
+    ed->setMaxLength(maxLength);
+    ed->setText(initial);
+    enter(ed);
+    ed->end(false);
+    if (how == "paste") {
+        QGuiApplication::clipboard()->setText(input);
+        kit::click(Qt::Key_Insert, Qt::ShiftModifier);
+    } else if (how == "drop") {
+        QMimeData mime;
+        mime.setText(input);
+        const QPointF at(ed->width() - 2, ed->height() / 2);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(ed, &enter);
+        QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(ed, &drop);
+    } else if (how == "input method") {
+        QInputMethodEvent ime;
+        ime.setCommitString(input);
+        QApplication::sendEvent(ed, &ime);
+    } else {
+        kit::click(Qt::Key_unknown, Qt::NoModifier, input);
+    }
+    QCOMPARE(ed->text(), expected);
 }
 
 void TestKodraEdit::parentTagOnChange()

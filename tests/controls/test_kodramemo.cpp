@@ -6,6 +6,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QTextBlock>
 #include <QVBoxLayout>
 #include <memory>
@@ -62,6 +63,8 @@ private slots:
     void changeMarksTheWindow();
     void focusColourAndRadek();
     void maxLengthBindsTheUserOnly();
+    void wholeCharactersAtTheLimit_data();
+    void wholeCharactersAtTheLimit();
 
 private:
     void placeCaret(int line);
@@ -174,6 +177,52 @@ void TestKodraMemo::maxLengthBindsTheUserOnly()
     form->memo->setMaxLength(0);
     QTest::keyClicks(form->memo, QStringLiteral("z"));
     QCOMPARE(form->memo->toPlainText().size(), 11);
+}
+
+void TestKodraMemo::wholeCharactersAtTheLimit_data()
+{
+    QTest::addColumn<QString>("how"); // "paste", "input method", "type"
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("expected");
+
+    const QString smile = QStringLiteral("😀"); // two UTF-16 units
+    // clang-format off
+    QTest::newRow("paste: a pair across the limit is left out") << "paste" << "" << "QWERTYUIO" + smile << "QWERTYUIO";
+    QTest::newRow("paste: a pair that fits") << "paste" << "QWERTYUI" << smile << "QWERTYUI" + smile;
+    QTest::newRow("input method: a pair across the limit")
+        << "input method" << "QWERTY" << "UIO" + smile << "QWERTYUIO";
+    QTest::newRow("typing a pair into one free unit") << "type" << "QWERTYUIO" << smile << "QWERTYUIO";
+    QTest::newRow("typing a pair into two free units") << "type" << "QWERTYUI" << smile << "QWERTYUI" + smile;
+    // clang-format on
+}
+
+// A memo of 10 characters at most: what comes in is cut before a character that does
+// not fit whole, and a typed one that does not fit is not typed.
+void TestKodraMemo::wholeCharactersAtTheLimit()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, initial);
+    QFETCH(QString, input);
+    QFETCH(QString, expected);
+
+    TkdMemo* memo = form->memo;
+    memo->setSwitchAmong(TkdMemo::saNone);
+    memo->setMaxLength(10);
+    memo->setPlainText(initial);
+    memo->setFocus();
+    memo->moveCursor(QTextCursor::End);
+    if (how == "paste") {
+        QGuiApplication::clipboard()->setText(input);
+        memo->paste();
+    } else if (how == "input method") {
+        QInputMethodEvent ime;
+        ime.setCommitString(input);
+        QApplication::sendEvent(memo, &ime);
+    } else {
+        kit::click(Qt::Key_unknown, Qt::NoModifier, input);
+    }
+    QCOMPARE(memo->toPlainText(), expected);
 }
 
 void TestKodraMemo::enterWithNoneTypesALineBreak()

@@ -3,6 +3,10 @@
 #include "platform/formats/DateTime.h"
 #include "platform/formats/FormatSettings.h"
 #include "platform/formats/Numbers.h"
+#include "platform/formats/Text.h"
+
+#include <QLocale>
+#include <QScopeGuard>
 
 #include <QTest>
 
@@ -43,6 +47,10 @@ private slots:
     void separatorsFollowTheSettings();
     void clockCanBeStoppedAndResumed();
     void encodeRejectsImpossibleParts();
+    void cutsWholeCharacters_data();
+    void cutsWholeCharacters();
+    void qtDefaultLocaleLeavesFormatsAlone_data();
+    void qtDefaultLocaleLeavesFormatsAlone();
 };
 
 void TestFormats::readsDates_data()
@@ -448,6 +456,61 @@ void TestFormats::encodeRejectsImpossibleParts()
     QVERIFY_THROWS_EXCEPTION(ConvertError, encodeDate(2021, 2, 29));
     QCOMPARE(encodeTime(23, 59), QTime(23, 59));
     QVERIFY_THROWS_EXCEPTION(ConvertError, encodeTime(24, 0));
+}
+
+void TestFormats::cutsWholeCharacters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("expected");
+
+    const QString smile = QStringLiteral("😀"); // two UTF-16 units
+    QTest::newRow("shorter than the limit") << "abc" << 5 << "abc";
+    QTest::newRow("exactly the limit") << "abcde" << 5 << "abcde";
+    QTest::newRow("plain letters cut") << "abcdef" << 4 << "abcd";
+    QTest::newRow("pair cut in half is left out") << "QWERTYUIO" + smile << 10 << "QWERTYUIO";
+    QTest::newRow("pair that fits whole") << "QWERTYUIO" + smile << 11 << "QWERTYUIO" + smile;
+    QTest::newRow("cut right after a pair") << smile + "ab" << 2 << smile;
+    QTest::newRow("pair alone, limit 1") << smile << 1 << "";
+    QTest::newRow("pairs in a row") << smile + smile + smile << 5 << smile + smile;
+    QTest::newRow("49 letters and a pair in 50") << QString(49, u'a') + smile << 50 << QString(49, u'a');
+    QTest::newRow("a lone first half is kept") << QString(QChar(0xD83D)) + "ab" << 1 << QString(QChar(0xD83D));
+    QTest::newRow("limit 0") << "abc" << 0 << "";
+    QTest::newRow("Czech letters are single units") << "žluťoučký" << 4 << "žluť";
+}
+
+void TestFormats::cutsWholeCharacters()
+{
+    QFETCH(QString, text);
+    QFETCH(int, length);
+    QFETCH(QString, expected);
+    QCOMPARE(cutToLength(text, length), expected);
+}
+
+void TestFormats::qtDefaultLocaleLeavesFormatsAlone_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::newRow("Czech, as the program sets it") << QLocale(QLocale::Czech, QLocale::Czechia);
+    QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany);
+}
+
+// The program fixes its own date and number formats; Qt's default locale is for Qt's
+// own dialogs only.
+void TestFormats::qtDefaultLocaleLeavesFormatsAlone()
+{
+    QFETCH(QLocale, locale);
+    fixProgramFormats();
+    const QLocale before;
+    QLocale::setDefault(locale);
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    QCOMPARE(dateToStr(QDate(2021, 3, 5)), QStringLiteral("5.3.2021"));
+    QCOMPARE(timeToStr(QTime(7, 5, 9)), QStringLiteral("7:05:09"));
+    QCOMPARE(floatToStr(1234.5), QStringLiteral("1234,5"));
+    QCOMPARE(formatFixed(1234.5, 2), QStringLiteral("1234,50"));
+    QCOMPARE(strToFloat(QStringLiteral("1,5")), 1.5);
+    QCOMPARE(strToDate(QStringLiteral("1.2.2021")), QDate(2021, 2, 1));
+    QCOMPARE(formatDateTime(QStringLiteral("d. mmmm yyyy"), QDate(2021, 3, 5)), QStringLiteral("5. březen 2021"));
 }
 
 QTEST_GUILESS_MAIN(TestFormats)

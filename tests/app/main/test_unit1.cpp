@@ -22,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <memory>
 
@@ -118,6 +119,22 @@ class TestUnit1 : public QObject {
         QSignalSpy done(Form1, &TForm1::startDokoncen);
         Form1->show();
         QVERIFY(done.wait(30000));
+    }
+
+    // The title the window system gets: the caption, and for an empty caption no empty
+    // text (which the platform would replace by the program's name) but one that shows
+    // nothing and is no white space that a window manager would trim away.
+    static void checkShownTitle()
+    {
+        const QString caption = Form1->windowTitle();
+        const QString shown = Form1->windowHandle()->title();
+        if (!caption.isEmpty()) {
+            QCOMPARE(shown, caption);
+            return;
+        }
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(shown.simplified(), shown);
+        QCOMPARE(Form1->fontMetrics().horizontalAdvance(shown), 0);
     }
 
     static void logIn(QWidget* login, const QString& number, const QString& password)
@@ -240,6 +257,7 @@ private Q_SLOTS:
         QVERIFY(driver.done());
         QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('|')));
         QCOMPARE(Form1->windowTitle(), QString("přihlášený uživatel: Správce Systému"));
+        checkShownTitle();
         QCOMPARE(enabled(Form1), QString("RVK-UHN"));
         QVERIFY(Form1->acLogin->isEnabled() && Form1->acKonec->isEnabled() && Form1->acZmenyVProgramu->isEnabled());
         QVERIFY(Form1->Button5->isEnabled() && !Form1->Button9->isEnabled());
@@ -273,6 +291,7 @@ private Q_SLOTS:
         QVERIFY(!FBublina->isVisible());
         QVERIFY(Form1->isVisible()); // the program goes on, so the settings can be corrected
         QCOMPARE(Form1->windowTitle(), QString());
+        checkShownTitle();
         QCOMPARE(enabled(Form1), QString("------N"));
         QCOMPARE(driver.timeouts(), 0); // no login window was opened
     }

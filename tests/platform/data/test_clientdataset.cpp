@@ -120,6 +120,10 @@ private Q_SLOTS:
         QTest::newRow("text within its width") << "Duvod" << QVariant("Dovolená") << QVariant("Dovolená");
         QTest::newRow("longer text cut to the width")
             << "Duvod" << QVariant("Dovolená ve Žďáru") << QVariant("Dovolená");
+        QTest::newRow("character across the width left out whole")
+            << "Duvod" << QVariant("Výlet! 😀") << QVariant("Výlet! ");
+        QTest::newRow("character just within the width kept")
+            << "Duvod" << QVariant("Výlet 😀!") << QVariant("Výlet 😀");
         QTest::newRow("number into text") << "Duvod" << QVariant(1234567890) << QVariant("12345678");
         QTest::newRow("date into text") << "Duvod" << QVariant(QDate(2021, 3, 5)) << QVariant("5.3.2021");
         QTest::newRow("text into integer") << "Pocitadlo" << QVariant(" 42") << QVariant(42);

@@ -131,6 +131,65 @@ private Q_SLOTS:
         QVERIFY(ink(image, number).second <= number.right() - 3);
     }
 
+    void textToTheCellsEdge_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a time in the reservations' 50-pixel column") << "12:00:00";
+        QTest::newRow("a text wider than its column") << QString(12, QChar(0x2588)); // full blocks
+    }
+
+    // A left-aligned text starts 2 pixels in and may use the cell to its last pixel: in
+    // Arial 12 pixels "12:00:00" shows whole in 50 pixels, and a wider text is cut only
+    // at the cell's edge.
+    void textToTheCellsEdge()
+    {
+        QFETCH(QString, text);
+        ds::ClientDataSet data({ { "CasDo", ds::FieldType::String, 20 } });
+        data.createDataSet();
+        data.append();
+        data.fieldByName("CasDo").setValue(text);
+        data.post();
+        QWidget window;
+        QFont font(QStringLiteral("Arial"));
+        font.setPixelSize(12);
+        window.setFont(font);
+        auto* grid = new ui::DbGrid(&window);
+        grid->setColumns({ { "CasDo", "Čas do", 50 } });
+        grid->setDataSet(&data);
+        grid->setGeometry(0, 0, 200, 100);
+        window.resize(200, 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        // The cell as the grid paints it, and the text drawn alone, uncut, at the same place;
+        // the column inside the 2 pixels before the text gives the background.
+        const QImage image = grid->viewport()->grab().toImage();
+        const QRect cell = grid->visualRect(grid->model()->index(0, 0)).adjusted(0, 0, -1, 0); // less the column line
+        const QColor bg = image.pixelColor(cell.left(), cell.center().y());
+        QImage alone(cell.left() + 300, image.height(), QImage::Format_RGB32);
+        alone.fill(bg);
+        QPainter p(&alone);
+        p.setFont(font);
+        p.drawText(QRect(cell.left() + 2, cell.top(), 290, cell.height()), Qt::AlignLeft | Qt::TextSingleLine, text);
+        p.end();
+        auto inkColumns = [&](const QImage& i, int right) {
+            int first = -1, last = -1;
+            for (int x = cell.left(); x <= right; ++x)
+                for (int y = cell.top(); y <= cell.bottom(); ++y)
+                    if (i.pixelColor(x, y) != bg) {
+                        first = first < 0 ? x : first;
+                        last = x;
+                        break;
+                    }
+            return std::pair { first, last };
+        };
+        const auto [shownLeft, shownRight] = inkColumns(image, cell.right());
+        const auto [textLeft, textRight] = inkColumns(alone, alone.width() - 1);
+        QVERIFY(textLeft > cell.left());
+        QCOMPARE(shownLeft, textLeft);
+        QCOMPARE(shownRight, std::min(textRight, cell.right()));
+    }
+
     void followsDataSet()
     {
         Fixture f;

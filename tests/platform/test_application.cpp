@@ -1,0 +1,68 @@
+#include "platform/ui/Application.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTest>
+
+// What the program's start-up gives Qt's own dialogs, in an environment that names no
+// locale (the tests run under C.UTF-8): Czech names, the workstation's dates and sizes.
+class TestApplication : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(QDir(m_dir.path()).mkdir("slozka"));
+        QFile pdf(m_dir.filePath("zprava.pdf"));
+        QVERIFY(pdf.open(QIODevice::WriteOnly));
+        pdf.write("%PDF-1.4\n" + QByteArray(5000, ' '));
+        pdf.close();
+        ui::Application::useCzech();
+    }
+
+    void defaultLocaleIsCzech() { QCOMPARE(QLocale().language(), QLocale::Czech); }
+
+    void fileDialogEntries_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("type");
+        // clang-format off
+        QTest::newRow("a folder") << "slozka" << "Složka";
+        QTest::newRow("a PDF file") << "zprava.pdf" << "dokument PDF";
+        // clang-format on
+    }
+
+    // The PDF export's dialog, as the preview opens it: Qt's own, in detail view.
+    void fileDialogEntries()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, type);
+        QFileDialog dialog(nullptr, QStringLiteral("Export do PDF"), m_dir.path(), QStringLiteral("PDF (*.pdf)"));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setViewMode(QFileDialog::Detail);
+        dialog.show();
+        auto* model = dialog.findChild<QFileSystemModel*>();
+        QVERIFY(model);
+        const QModelIndex at = model->index(m_dir.filePath(entry));
+        QVERIFY(at.isValid());
+        QTRY_COMPARE(model->data(at.siblingAtColumn(2)).toString(), type);
+
+        const QFileInfo info(m_dir.filePath(entry));
+        const QLocale workstation = QLocale::system();
+        if (info.isFile())
+            QCOMPARE(model->data(at.siblingAtColumn(1)).toString(), workstation.formattedDataSize(info.size()));
+        QCOMPARE(model->data(at.siblingAtColumn(3)).toString(),
+            workstation.toString(info.lastModified(), QLocale::ShortFormat));
+    }
+};
+
+QTEST_MAIN(TestApplication)
+#include "test_application.moc"
