@@ -73,6 +73,11 @@ bool findUnstorable(const QString& characterSet, QStringView text, QStringList& 
         return true;
     if (name == u"NONE" || name == u"WIN1250") {
         fmt::toWindows1250(text, &missing);
+        // Only our NONE keeps the five characters the code page leaves undefined.
+        if (name == u"WIN1250")
+            for (const QChar c : text)
+                if (QStringView(u"\u0081\u0083\u0088\u0090\u0098").contains(c))
+                    appendOnce(missing, QString(c));
         return true;
     }
     const QString encoding = encodingName(name);

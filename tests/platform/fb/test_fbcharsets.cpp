@@ -265,6 +265,8 @@ private Q_SLOTS:
         add("comparison", "NONE", "SELECT COUNT(*) FROM T WHERE V = :X", "1A→ 2345", "", "→");
         // Checked before the row could be refused for anything else.
         add("a row that would be refused anyway", "NONE", "INSERT INTO T (ID, B) VALUES (1, :X)", arrows, "", "→ ✓");
+        add("a character the code page leaves undefined", "WIN1250", "UPDATE T SET V = :X WHERE ID = 1",
+            QStringLiteral("Š\u0081"), "", QStringLiteral("\u0081"));
         add("text", "ISO8859_2", "UPDATE T SET V = :X WHERE ID = 1", "Řeka → Brno ✓", "", "→ ✓");
     }
 
