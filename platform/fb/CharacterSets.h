@@ -9,7 +9,8 @@ namespace fb {
 
 // The character sets of the user tables' text columns (text blobs included), by
 // Firebird's names: "NONE", "WIN1250", "UTF8" ...
-class ColumnCharacterSets {
+class ColumnCharacterSets
+{
 public:
     // Empty for a column the tables do not have (or that holds no text).
     QString of(const QString& table, const QString& column) const;

@@ -49,8 +49,8 @@ unsigned char upperByte(char32_t c)
     if (c > 0xFFFF)
         return 0;
     const auto& table = byCharacter();
-    const auto it = std::lower_bound(
-        table.begin(), table.end(), Entry { char16_t(c), 0 }, [](const Entry& a, const Entry& b) { return a.first < b.first; });
+    const auto it = std::lower_bound(table.begin(), table.end(), Entry { char16_t(c), 0 },
+        [](const Entry& a, const Entry& b) { return a.first < b.first; });
     return it != table.end() && it->first == c ? it->second : 0;
 }
 

@@ -24,7 +24,8 @@ void run(fb::Connection& c, const QString& sql, const QList<QPair<QString, QVari
 OriginalDatabase::OriginalDatabase(TestDatabase::Mode mode, const QString& characterSet, CareText careText)
     : database(mode, false, characterSet)
 {
-    const QString text = careText == CareText::Blob ? QStringLiteral("BLOB SUB_TYPE TEXT") : QStringLiteral("VARCHAR(5000)");
+    const QString text
+        = careText == CareText::Blob ? QStringLiteral("BLOB SUB_TYPE TEXT") : QStringLiteral("VARCHAR(5000)");
     const QStringList tables {
         "CREATE TABLE UZIV (ID VARCHAR(32) NOT NULL, CISLO VARCHAR(15), CELEJMENO VARCHAR(50), HESLO VARCHAR(100), "
         "PRAVA SMALLINT)",
@@ -36,7 +37,8 @@ OriginalDatabase::OriginalDatabase(TestDatabase::Mode mode, const QString& chara
         "CREATE TABLE PACIENTI (ID VARCHAR(32) NOT NULL, JMENO VARCHAR(20), PRIJMENI VARCHAR(20), ROCNIK INTEGER, "
         "ADRESA VARCHAR(100), POZORNOST INTEGER)",
         "CREATE TABLE DEKURZ (ID VARCHAR(32) NOT NULL, ID_PACIENT VARCHAR(32), ID_UZIVATEL VARCHAR(32), DATUM DATE, "
-        "CAS TIME, TEXT " + text + ", PRISTI_DATUM DATE, PRISTI_CAS TIME)",
+        "CAS TIME, TEXT "
+            + text + ", PRISTI_DATUM DATE, PRISTI_CAS TIME)",
     };
     for (const QString& table : tables)
         run(connection(), table);
@@ -56,8 +58,8 @@ void OriginalDatabase::insert(const QString& table, const QList<QPair<QString, Q
             params.append({ column, value });
         }
     }
-    run(connection(), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(u", "), places.join(u", ")),
-        params);
+    run(connection(),
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(u", "), places.join(u", ")), params);
 }
 
 QByteArray OriginalDatabase::stored(const QString& table, const QString& column, const QString& id)

@@ -12,10 +12,15 @@
 // columns the program uses, without keys, indexes or triggers, in the given default
 // character set, and filled with exact bytes, never through the program's own conversion
 // of texts. Texts are stored as Czech Windows workstations store them: in Windows-1250.
-class OriginalDatabase {
+class OriginalDatabase
+{
 public:
     // How the care-record text is kept: as a text blob or as text of 5000 characters.
-    enum class CareText { Blob, Varchar };
+    enum class CareText
+    {
+        Blob,
+        Varchar
+    };
 
     // Throws fb::Error (see lacksCharacterSet() for a server without the character set).
     OriginalDatabase(TestDatabase::Mode mode, const QString& characterSet, CareText careText = CareText::Blob);

@@ -43,6 +43,19 @@ private:
 // the module's folder instead of holding it) knows UTF8, NONE and OCTETS only.
 bool lacksCharacterSet(const fb::Error& error, QString* reason = nullptr);
 
+// Runs `statement`, which makes a database: where the server lacks a character set the
+// database needs, the test is skipped, saying why; any other failure fails it with
+// Firebird's message.
+#define SKIP_WITHOUT_CHARACTER_SET(statement)                                                                          \
+    try {                                                                                                              \
+        statement;                                                                                                     \
+    } catch (const fb::Error& makeError_) {                                                                            \
+        QString makeReason_;                                                                                           \
+        if (lacksCharacterSet(makeError_, &makeReason_))                                                               \
+            QSKIP(qPrintable(makeReason_));                                                                            \
+        QFAIL(qPrintable(makeError_.message()));                                                                       \
+    }
+
 // Adds the column "databaseMode" with the rows "embedded" and "tcp" for database tests that run
 // both ways.
 void addDatabaseModes();

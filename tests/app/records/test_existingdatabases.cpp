@@ -5,11 +5,11 @@
 #include "app/data/DetailDialog.h"
 #include "app/main/ULogin.h"
 #include "app/main/Unit1.h"
+#include "app/records/UVozy.h"
+#include "app/records/UVozyDet.h"
 #include "app/records/Unit2.h"
 #include "app/records/Unit3.h"
 #include "app/records/Unit4.h"
-#include "app/records/UVozy.h"
-#include "app/records/UVozyDet.h"
 #include "controls/kodraEdit.h"
 #include "controls/kodraMemo.h"
 #include "platform/fb/ClientLibrary.h"
@@ -49,25 +49,18 @@ void addKinds()
 
 } // namespace
 
-// Declares `db` (an OriginalDatabase of the row's kind) with the data module on it; skips,
-// saying why, where the row's server is missing or cannot make it.
+// Declares `db`, an OriginalDatabase of the row's kind; skips, saying why, where the row's
+// server is missing or cannot make it.
 #define ORIGINAL_DATABASE(db)                                                                                          \
     QFETCH(int, databaseMode);                                                                                         \
     QFETCH(QString, characterSet);                                                                                     \
     QFETCH(int, careText);                                                                                             \
     if (TestDatabase::Mode(databaseMode) == TestDatabase::Mode::Tcp && !TestDatabase::tcpAvailable())                  \
         QSKIP("no Firebird server for TCP tests");                                                                     \
-    std::unique_ptr<OriginalDatabase> db##Holder;                                                                      \
-    try {                                                                                                              \
-        db##Holder = std::make_unique<OriginalDatabase>(                                                               \
-            TestDatabase::Mode(databaseMode), characterSet, OriginalDatabase::CareText(careText));                     \
-    } catch (const fb::Error& e) {                                                                                     \
-        QString reason_;                                                                                               \
-        if (lacksCharacterSet(e, &reason_))                                                                            \
-            QSKIP(qPrintable(reason_));                                                                                \
-        QFAIL(qPrintable(e.message()));                                                                                \
-    }                                                                                                                  \
-    OriginalDatabase& db = *db##Holder;
+    std::unique_ptr<OriginalDatabase> db##Made;                                                                        \
+    SKIP_WITHOUT_CHARACTER_SET(db##Made = std::make_unique<OriginalDatabase>(TestDatabase::Mode(databaseMode),         \
+                                   characterSet, OriginalDatabase::CareText(careText)));                               \
+    OriginalDatabase& db = *db##Made;
 
 class TestExistingDatabases : public QObject
 {
@@ -116,10 +109,12 @@ private Q_SLOTS:
     {
         ORIGINAL_DATABASE(db);
         const QString admin = nove_id();
-        db.insert("UZIV", { { "ID", admin }, { "CISLO", "1" }, { "CELEJMENO", "Jiří Řehoř" },
-                              { "HESLO", zasifruj_heslo("admin") }, { "PRAVA", 4 } });
+        db.insert("UZIV",
+            { { "ID", admin }, { "CISLO", "1" }, { "CELEJMENO", "Jiří Řehoř" }, { "HESLO", zasifruj_heslo("admin") },
+                { "PRAVA", 4 } });
         const QString id = nove_id();
-        db.insert("VOZY", { { "ID", id }, { "SPZ", "1AŠ 2345" }, { "TYP", "Škoda Octavia – sanitka" }, { "BARVA", "clWhite" } });
+        db.insert("VOZY",
+            { { "ID", id }, { "SPZ", "1AŠ 2345" }, { "TYP", "Škoda Octavia – sanitka" }, { "BARVA", "clWhite" } });
         const auto detach = attach(db);
         setLogin(admin, "Jiří Řehoř", 4);
         FVozy = new TFVozy;
@@ -186,8 +181,9 @@ private Q_SLOTS:
     {
         ORIGINAL_DATABASE(db);
         const QString id = nove_id();
-        db.insert("UZIV", { { "ID", id }, { "CISLO", "12Š" }, { "CELEJMENO", "Jiří Řehoř" },
-                              { "HESLO", zasifruj_heslo("tajné") }, { "PRAVA", 4 } });
+        db.insert("UZIV",
+            { { "ID", id }, { "CISLO", "12Š" }, { "CELEJMENO", "Jiří Řehoř" }, { "HESLO", zasifruj_heslo("tajné") },
+                { "PRAVA", 4 } });
         const auto detach = attach(db);
         setLogin(QString(), QString(), 0);
         TForm1 main;
@@ -217,16 +213,20 @@ private Q_SLOTS:
         const QString newer = "Pacientka bez obtíží.\nDoporučeno: klid – „pitný režim“, 2× denně." + extra;
         const QString older = QStringLiteral("Převaz bércového vředu, okolí klidné; ošetřeno.");
         const QString author = nove_id();
-        db.insert("UZIV", { { "ID", author }, { "CISLO", "201" }, { "CELEJMENO", "MUDr. Řehořová Šárka" },
-                              { "HESLO", zasifruj_heslo("heslo") }, { "PRAVA", 5 } });
+        db.insert("UZIV",
+            { { "ID", author }, { "CISLO", "201" }, { "CELEJMENO", "MUDr. Řehořová Šárka" },
+                { "HESLO", zasifruj_heslo("heslo") }, { "PRAVA", 5 } });
         const QString patient = nove_id();
-        db.insert("PACIENTI", { { "ID", patient }, { "JMENO", "Šárka" }, { "PRIJMENI", "Žáková" }, { "ROCNIK", 1950 },
-                                  { "ADRESA", "Třebíč, Ústí 5" }, { "POZORNOST", 1 } });
+        db.insert("PACIENTI",
+            { { "ID", patient }, { "JMENO", "Šárka" }, { "PRIJMENI", "Žáková" }, { "ROCNIK", 1950 },
+                { "ADRESA", "Třebíč, Ústí 5" }, { "POZORNOST", 1 } });
         const QString record = nove_id();
-        db.insert("DEKURZ", { { "ID", record }, { "ID_PACIENT", patient }, { "ID_UZIVATEL", author },
-                                { "DATUM", QDate(2024, 3, 2) }, { "CAS", QTime(8, 30) }, { "TEXT", newer } });
-        db.insert("DEKURZ", { { "ID", nove_id() }, { "ID_PACIENT", patient }, { "ID_UZIVATEL", author },
-                                { "DATUM", QDate(2024, 3, 1) }, { "CAS", QTime(9, 0) }, { "TEXT", older } });
+        db.insert("DEKURZ",
+            { { "ID", record }, { "ID_PACIENT", patient }, { "ID_UZIVATEL", author }, { "DATUM", QDate(2024, 3, 2) },
+                { "CAS", QTime(8, 30) }, { "TEXT", newer } });
+        db.insert("DEKURZ",
+            { { "ID", nove_id() }, { "ID_PACIENT", patient }, { "ID_UZIVATEL", author }, { "DATUM", QDate(2024, 3, 1) },
+                { "CAS", QTime(9, 0) }, { "TEXT", older } });
         const auto detach = attach(db);
         setLogin(author, "MUDr. Řehořová Šárka", 5);
         MessageRecorder messages;

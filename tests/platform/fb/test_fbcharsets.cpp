@@ -27,8 +27,8 @@ const QStringList createTable {
 template <typename Fill> void addRow(const char* name, const QString& characterSet, Fill fill)
 {
     for (const auto mode : { TestDatabase::Mode::Embedded, TestDatabase::Mode::Tcp })
-        fill(QTest::addRow("%s, %s, %s", qPrintable(characterSet), name,
-                 mode == TestDatabase::Mode::Tcp ? "tcp" : "embedded")
+        fill(QTest::addRow(
+                 "%s, %s, %s", qPrintable(characterSet), name, mode == TestDatabase::Mode::Tcp ? "tcp" : "embedded")
             << int(mode) << characterSet);
 }
 
@@ -48,10 +48,23 @@ QByteArray allBytes()
 
 } // namespace
 
-class TestFbCharsets : public QObject {
+// Declares `var`, the fixture in a database of the row's mode and character set; skips,
+// saying why, where the row's server is missing or cannot make it.
+#define FIXTURE(var)                                                                                                   \
+    QFETCH(int, databaseMode);                                                                                         \
+    QFETCH(QString, characterSet);                                                                                     \
+    if (TestDatabase::Mode(databaseMode) == TestDatabase::Mode::Tcp && !TestDatabase::tcpAvailable())                  \
+        QSKIP("no Firebird server for TCP tests");                                                                     \
+    std::unique_ptr<Fixture> var##Made;                                                                                \
+    SKIP_WITHOUT_CHARACTER_SET(var##Made = std::make_unique<Fixture>(TestDatabase::Mode(databaseMode), characterSet)); \
+    Fixture& var = *var##Made;
+
+class TestFbCharsets : public QObject
+{
     Q_OBJECT
 
-    struct Fixture {
+    struct Fixture
+    {
         Fixture(TestDatabase::Mode mode, const QString& characterSet)
             : database(mode, false, characterSet)
             , transaction(&database.connection)
@@ -72,7 +85,8 @@ class TestFbCharsets : public QObject {
         // Stores exact bytes in a column, through a literal of hex digits.
         void store(const QString& column, const QByteArray& bytes)
         {
-            run({ QStringLiteral("INSERT INTO T (ID, %1) VALUES (1, x'%2')").arg(column, QString::fromLatin1(bytes.toHex())) });
+            run({ QStringLiteral("INSERT INTO T (ID, %1) VALUES (1, x'%2')")
+                      .arg(column, QString::fromLatin1(bytes.toHex())) });
         }
         // Row 1 as a Czech workstation leaves it.
         void storeCzechRow()
@@ -113,40 +127,6 @@ class TestFbCharsets : public QObject {
         fb::Query query;
     };
 
-    static QString errorOf(const std::function<void()>& f)
-    {
-        try {
-            f();
-        } catch (const fb::Error& e) {
-            return e.message();
-        }
-        return QString();
-    }
-
-    void storedCase()
-    {
-        QFETCH(int, databaseMode);
-        QFETCH(QString, characterSet);
-        QFETCH(QString, column);
-        QFETCH(QByteArray, bytes);
-        QFETCH(QString, text);
-        QFETCH(QString, changed);
-        QFETCH(QByteArray, changedBytes);
-        const auto mode = TestDatabase::Mode(databaseMode);
-        if (mode == TestDatabase::Mode::Tcp && !TestDatabase::tcpAvailable())
-            QSKIP("no Firebird server for TCP tests");
-        Fixture f(mode, characterSet);
-        f.store(column, bytes);
-        const QVariant read = f.read(column);
-        if (!text.isNull())
-            QCOMPARE(read.toString(), text);
-        f.run({ QStringLiteral("UPDATE T SET %1 = :X WHERE ID = 1").arg(column) }, { { "X", read } });
-        QCOMPARE(f.stored(column).toHex(), (column == u"C" ? bytes.leftJustified(10, ' ') : bytes).toHex());
-        f.run({ QStringLiteral("UPDATE T SET %1 = :X WHERE ID = 1").arg(column) }, { { "X", changed } });
-        QCOMPARE(f.stored(column).toHex(), changedBytes.toHex());
-        QCOMPARE(f.read(column).toString(), changed);
-    }
-
 private Q_SLOTS:
     void cleanupTestCase() { fb::ClientLibrary::shutdownAll(); }
 
@@ -164,12 +144,12 @@ private Q_SLOTS:
         const QByteArray horseBytes = QByteArray::fromHex("8E6C759D6F75E86BFD206BF9F220962084FA70EC6C93208020D7");
         const QString undefined = QStringLiteral("\u0081\u0083\u0088\u0090\u0098");
         const QByteArray undefinedBytes = QByteArray::fromHex("8183889098");
-        const auto add = [](const char* name, const QString& characterSet, const QString& column,
-                             const QByteArray& bytes, const QString& text, const QString& changed,
-                             const QByteArray& changedBytes) {
-            addRow(name, characterSet,
-                [&](QTestData& row) { row << column << bytes << text << changed << changedBytes; });
-        };
+        const auto add
+            = [](const char* name, const QString& characterSet, const QString& column, const QByteArray& bytes,
+                  const QString& text, const QString& changed, const QByteArray& changedBytes) {
+                  addRow(name, characterSet,
+                      [&](QTestData& row) { row << column << bytes << text << changed << changedBytes; });
+              };
         for (const QString& cs : { QStringLiteral("NONE"), QStringLiteral("WIN1250") }) {
             add("text", cs, "V", plate, "1AŠ 2345", horse, horseBytes);
             add("fixed width", cs, "C", plate, "1AŠ 2345", "ň", QByteArray::fromHex("F2202020202020202020"));
@@ -192,11 +172,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("where");
         QTest::addColumn<QString>("x");
         QTest::addColumn<int>("found");
+        const auto add
+            = [](const char* name, const QString& characterSet, const QString& where, const QString& x, int found) {
+                  addRow(name, characterSet, [&](QTestData& row) { row << where << x << found; });
+              };
         for (const QString& cs : { QStringLiteral("NONE"), QStringLiteral("WIN1250") }) {
-            addRow("text", cs, [](QTestData& row) { row << "V = :X" << "1AŠ 2345" << 1; });
-            addRow("text without the accent", cs, [](QTestData& row) { row << "V = :X" << "1AS 2345" << 0; });
-            addRow("fixed width", cs, [](QTestData& row) { row << "C = :X" << "Š" << 1; });
-            addRow("beginning", cs, [](QTestData& row) { row << "V STARTING WITH :X" << "1AŠ" << 1; });
+            add("text", cs, "V = :X", "1AŠ 2345", 1);
+            add("text without the accent", cs, "V = :X", "1AS 2345", 0);
+            add("fixed width", cs, "C = :X", "Š", 1);
+            add("beginning", cs, "V STARTING WITH :X", "1AŠ", 1);
         }
     }
 
@@ -204,24 +188,12 @@ private Q_SLOTS:
     // the login look rows up.
     void compared()
     {
-        QFETCH(int, databaseMode);
-        QFETCH(QString, characterSet);
         QFETCH(QString, where);
         QFETCH(QString, x);
         QFETCH(int, found);
-        const auto mode = TestDatabase::Mode(databaseMode);
-        if (mode == TestDatabase::Mode::Tcp && !TestDatabase::tcpAvailable())
-            QSKIP("no Firebird server for TCP tests");
-        try {
-            Fixture f(mode, characterSet);
-            f.storeCzechRow();
-            QCOMPARE(f.rows(where, { { "X", x } }), found);
-        } catch (const fb::Error& e) {
-            QString reason;
-            if (lacksCharacterSet(e, &reason))
-                QSKIP(qPrintable(reason));
-            QFAIL(qPrintable(e.message()));
-        }
+        FIXTURE(f);
+        f.storeCzechRow();
+        QCOMPARE(f.rows(where, { { "X", x } }), found);
     }
 
     // Read once per attachment: a column added meanwhile is known after the next open.
@@ -274,57 +246,51 @@ private Q_SLOTS:
     // stays as it was.
     void refused()
     {
-        QFETCH(int, databaseMode);
-        QFETCH(QString, characterSet);
         QFETCH(QString, sql);
         QFETCH(QString, x);
         QFETCH(QString, y);
         QFETCH(QString, characters);
-        const auto mode = TestDatabase::Mode(databaseMode);
-        if (mode == TestDatabase::Mode::Tcp && !TestDatabase::tcpAvailable())
-            QSKIP("no Firebird server for TCP tests");
-        std::unique_ptr<Fixture> f;
-        try {
-            f = std::make_unique<Fixture>(mode, characterSet);
-            f->storeCzechRow();
-        } catch (const fb::Error& e) {
-            QString reason;
-            if (lacksCharacterSet(e, &reason))
-                QSKIP(qPrintable(reason));
-            QFAIL(qPrintable(e.message()));
-        }
-        const QString before = f->storedRow();
-        f->query.setSql({ sql });
-        f->query.setParam("X", x);
-        f->query.setParam("Y", y);
+        FIXTURE(f);
+        f.storeCzechRow();
+        const QString before = f.storedRow();
+        f.query.setSql({ sql });
+        f.query.setParam("X", x);
+        f.query.setParam("Y", y);
         QList<long> codes;
         const QString error = [&] {
             try {
-                f->query.execute();
+                f.query.execute();
             } catch (const fb::Error& e) {
                 codes = e.codes();
                 return e.message();
             }
             return QString();
         }();
-        f->transaction.rollback();
+        f.transaction.rollback();
         QCOMPARE(error, QStringLiteral("Text obsahuje znaky, které databáze nedokáže uložit: „%1“.").arg(characters));
         QVERIFY(codes.contains(isc_transliteration_failed));
-        QCOMPARE(f->storedRow(), before);
+        QCOMPARE(f.storedRow(), before);
     }
 
     // Stored bytes read as their text; saved unchanged they stay as they were, and a
     // changed text is stored as a Czech workstation would store it.
     void stored()
     {
-        try {
-            storedCase();
-        } catch (const fb::Error& e) {
-            QString reason;
-            if (lacksCharacterSet(e, &reason))
-                QSKIP(qPrintable(reason));
-            QFAIL(qPrintable(e.message()));
-        }
+        QFETCH(QString, column);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QFETCH(QString, changed);
+        QFETCH(QByteArray, changedBytes);
+        FIXTURE(f);
+        f.store(column, bytes);
+        const QVariant read = f.read(column);
+        if (!text.isNull())
+            QCOMPARE(read.toString(), text);
+        f.run({ QStringLiteral("UPDATE T SET %1 = :X WHERE ID = 1").arg(column) }, { { "X", read } });
+        QCOMPARE(f.stored(column).toHex(), (column == u"C" ? bytes.leftJustified(10, ' ') : bytes).toHex());
+        f.run({ QStringLiteral("UPDATE T SET %1 = :X WHERE ID = 1").arg(column) }, { { "X", changed } });
+        QCOMPARE(f.stored(column).toHex(), changedBytes.toHex());
+        QCOMPARE(f.read(column).toString(), changed);
     }
 };
 
