@@ -857,6 +857,8 @@ QVariant Query::value(int index) const
         ISC_QUAD id;
         read(id);
         const QByteArray bytes = d->readBlob(m_connection->attachment(), m_transaction->handle(), id);
+        if (c.codec == TextCodec::Bytes)
+            return bytes;
         return text(bytes.constData(), bytes.size());
     }
     default:
