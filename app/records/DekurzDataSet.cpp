@@ -11,11 +11,14 @@ DekurzDataSet::DekurzDataSet(fb::Connection* connection, fb::Transaction* transa
 {
 }
 
-QStringList DekurzDataSet::sloupce_textu(const QString& sloupec)
+QStringList DekurzDataSet::sloupce_textu(const QString& sloupec, const QString& znakovaSada)
 {
     const QString delka = QString::number(delkaTextu);
-    return { QStringLiteral("CAST(SUBSTRING(%1 FROM 1 FOR %2) AS VARCHAR(%2) CHARACTER SET UTF8) AS TEXT")
-                 .arg(sloupec, delka),
+    // Bytes of a column without a character set stay as they are, for the client to read
+    // as the workstations wrote them; made UTF8 they would be refused as malformed.
+    const QString cil = znakovaSada == u"NONE" ? QStringLiteral("NONE") : QStringLiteral("UTF8");
+    return { QStringLiteral("CAST(SUBSTRING(%1 FROM 1 FOR %2) AS VARCHAR(%2) CHARACTER SET %3) AS TEXT")
+                 .arg(sloupec, delka, cil),
         QStringLiteral("IIF(CHAR_LENGTH(%1) > %2, %1, NULL) AS %3").arg(sloupec, delka, textCely) };
 }
 

@@ -20,8 +20,9 @@ public:
     explicit DekurzDataSet(
         fb::Connection* connection = nullptr, fb::Transaction* transaction = nullptr, QObject* parent = nullptr);
 
-    // The select-list entries that deliver `TEXT` and `TEXT_CELY` from a blob column.
-    static QStringList sloupce_textu(const QString& sloupec);
+    // The select-list entries that deliver `TEXT` and `TEXT_CELY` from a column of text or a
+    // text blob in the character set `znakovaSada` (Firebird's name).
+    static QStringList sloupce_textu(const QString& sloupec, const QString& znakovaSada);
 
 protected:
     void doOpen() override;

@@ -305,8 +305,10 @@ void TForm2::FormShow()
 
 QStringList TForm2::prikaz_pacientu(bool jenPozornost)
 {
-    QStringList p { QStringLiteral(
-        "SELECT PRIJMENI||' '||JMENO AS CELE_JMENO, ID, JMENO, PRIJMENI, ROCNIK, ADRESA, POZORNOST FROM PACIENTI") };
+    // The blank without a character set of its own joins names of any: a literal of the
+    // connection's UTF8 would turn names of a NONE column into malformed UTF8.
+    QStringList p { QStringLiteral("SELECT PRIJMENI||_NONE ' '||JMENO AS CELE_JMENO, ID, JMENO, PRIJMENI, ROCNIK, "
+                                   "ADRESA, POZORNOST FROM PACIENTI") };
     if (jenPozornost)
         p << QStringLiteral("WHERE POZORNOST = 1");
     // No ORDER BY: the list puts the names in Czech order itself (qPac), and the server's

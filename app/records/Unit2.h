@@ -85,9 +85,10 @@ public:
     // gone or belongs to another user. Rolled back and rethrown on failure.
     qint64 zapis_dekurz(Zapis typ, const QString& id);
 
-    // The statements of the two lists for the filter and the order.
+    // The statements of the two lists for the filter and the order; the care records' for
+    // the character set of the column `TEXT` (Firebird's name, as the connection reads it).
     static QStringList prikaz_pacientu(bool jenPozornost);
-    static QStringList prikaz_dekurzu(int poradi);
+    static QStringList prikaz_dekurzu(int poradi, const QString& znakovaSadaTextu = QStringLiteral("UTF8"));
 
 protected:
     void showEvent(QShowEvent* event) override;

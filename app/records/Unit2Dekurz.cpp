@@ -51,10 +51,10 @@ bool je_autor(const QString& autor)
 
 // The author's password and rights never reach the list, the report or an export: the
 // user row gives its number and name only.
-QStringList TForm2::prikaz_dekurzu(int poradi)
+QStringList TForm2::prikaz_dekurzu(int poradi, const QString& znakovaSadaTextu)
 {
     QStringList p { QStringLiteral("SELECT d.ID, d.DATUM, d.CAS,") };
-    for (const QString& s : DekurzDataSet::sloupce_textu(QStringLiteral("d.TEXT")))
+    for (const QString& s : DekurzDataSet::sloupce_textu(QStringLiteral("d.TEXT"), znakovaSadaTextu))
         p << s + u',';
     p << QStringLiteral("d.PRISTI_DATUM, d.PRISTI_CAS, d.ID_PACIENT, d.ID_UZIVATEL, u.CISLO, u.CELEJMENO")
       << QStringLiteral("FROM DEKURZ d") << QStringLiteral("LEFT OUTER JOIN UZIV u ON d.ID_UZIVATEL = u.ID")
@@ -69,7 +69,9 @@ QStringList TForm2::prikaz_dekurzu(int poradi)
 void TForm2::nacti_dekurz()
 {
     qDek->close();
-    nastav_prikaz(qDek, prikaz_dekurzu(scTriditDekurz->currentIndex()));
+    const QString znakovaSada
+        = dm->IBCDatabase1.columnCharacterSets().of(QStringLiteral("DEKURZ"), QStringLiteral("TEXT"));
+    nastav_prikaz(qDek, prikaz_dekurzu(scTriditDekurz->currentIndex(), znakovaSada));
     // Without a patient nothing matches, not even records left with an empty patient id.
     const QString pacient = aktualni_id(qPac);
     qDek->query().setParam(QStringLiteral("ID_PACIENT"), pacient.isEmpty() ? QVariant() : QVariant(pacient));

@@ -44,14 +44,15 @@ void Connection::open()
     attach(false);
 }
 
-void Connection::createDatabase()
+void Connection::createDatabase(const QString& defaultCharacterSet)
 {
     close();
-    attach(true);
+    attach(true, defaultCharacterSet);
 }
 
-void Connection::attach(bool create)
+void Connection::attach(bool create, const QString& defaultCharacterSet)
 {
+    m_columnCharacterSets.reset();
     ClientLibrary& client = ClientLibrary::load(params.clientLibrary);
     detail::Status status(client);
     IXpbBuilder* dpb = client.util()->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
@@ -68,7 +69,7 @@ void Connection::attach(bool create)
     if (params.connectTimeout > 0)
         dpb->insertInt(&status, isc_dpb_connect_timeout, params.connectTimeout);
     if (create) {
-        dpb->insertString(&status, isc_dpb_set_db_charset, "UTF8");
+        dpb->insertString(&status, isc_dpb_set_db_charset, defaultCharacterSet.toLatin1().constData());
         dpb->insertInt(&status, isc_dpb_sql_dialect, 3);
         dpb->insertInt(&status, isc_dpb_page_size, 8192);
     }
@@ -106,6 +107,7 @@ void Connection::releaseDependents()
 
 void Connection::close()
 {
+    m_columnCharacterSets.reset();
     if (!m_attachment)
         return;
     releaseDependents();
@@ -114,6 +116,34 @@ void Connection::close()
     if (status.failed())
         m_attachment->release(); // a dead server: drop our side anyway
     m_attachment = nullptr;
+}
+
+const ColumnCharacterSets& Connection::columnCharacterSets()
+{
+    if (m_columnCharacterSets)
+        return *m_columnCharacterSets;
+    // A column's own character set, or its domain's; a text column without one (possible in
+    // databases of old versions) holds bytes like NONE.
+    static const QStringList select {
+        QStringLiteral("SELECT TRIM(rf.RDB$RELATION_NAME), TRIM(rf.RDB$FIELD_NAME),"),
+        QStringLiteral("  TRIM(COALESCE(cs.RDB$CHARACTER_SET_NAME, 'NONE'))"),
+        QStringLiteral("FROM RDB$RELATION_FIELDS rf"),
+        QStringLiteral("JOIN RDB$RELATIONS r ON r.RDB$RELATION_NAME = rf.RDB$RELATION_NAME"),
+        QStringLiteral("JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE"),
+        QStringLiteral("LEFT JOIN RDB$CHARACTER_SETS cs ON cs.RDB$CHARACTER_SET_ID = f.RDB$CHARACTER_SET_ID"),
+        QStringLiteral("WHERE COALESCE(r.RDB$SYSTEM_FLAG, 0) = 0"),
+        QStringLiteral("  AND (f.RDB$FIELD_TYPE IN (14, 37) OR (f.RDB$FIELD_TYPE = 261 AND f.RDB$FIELD_SUB_TYPE = 1))"),
+    };
+    Transaction transaction(this);
+    Query query(this, &transaction);
+    query.setSql(select);
+    ColumnCharacterSets sets;
+    for (query.open(); !query.eof(); query.next())
+        sets.add(query.value(0).toString(), query.value(1).toString(), query.value(2).toString());
+    query.close();
+    transaction.commit();
+    m_columnCharacterSets = std::move(sets);
+    return *m_columnCharacterSets;
 }
 
 void Connection::dropDatabase()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/fb/CharacterSets.h"
+
 #include <QString>
 #include <functional>
 #include <optional>
@@ -58,11 +60,16 @@ public:
     void close();
     bool connected() const { return m_attachment != nullptr; }
 
-    // Creates a new database with the UTF8 default character set and dialect 3, and
-    // leaves this connection attached to it.
-    void createDatabase();
+    // Creates a new database with dialect 3 and the given default character set (UTF8 for
+    // the program's databases; others only for trying the program on databases made
+    // elsewhere), and leaves this connection attached to it.
+    void createDatabase(const QString& defaultCharacterSet = QStringLiteral("UTF8"));
     // Drops the attached database; the connection is closed afterwards.
     void dropDatabase();
+
+    // The character sets of the user tables' text columns, read from the system tables at
+    // the first call after each open; the windows ask only where a text needs them.
+    const ColumnCharacterSets& columnCharacterSets();
 
     Firebird::IAttachment* attachment() const { return m_attachment; }
     ClientLibrary* client() const { return m_client; }
@@ -70,13 +77,14 @@ public:
 private:
     friend class Transaction;
     friend class Query;
-    void attach(bool create);
+    void attach(bool create, const QString& defaultCharacterSet = QString());
     void releaseDependents();
 
     Firebird::IAttachment* m_attachment = nullptr;
     ClientLibrary* m_client = nullptr;
     std::vector<Transaction*> m_transactions;
     std::vector<Query*> m_queries;
+    std::optional<ColumnCharacterSets> m_columnCharacterSets;
 };
 
 } // namespace fb

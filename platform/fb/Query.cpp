@@ -1,10 +1,12 @@
 #include "platform/fb/Query.h"
 
+#include "platform/fb/CharacterSets.h"
 #include "platform/fb/Connection.h"
 #include "platform/fb/FbStatus.h"
 #include "platform/fb/SqlParameters.h"
 #include "platform/fb/Transaction.h"
 #include "platform/formats/DateTime.h"
+#include "platform/formats/Windows1250.h"
 
 #include <QDateTime>
 #include <algorithm>
@@ -18,10 +20,21 @@ using namespace Firebird;
 
 namespace {
 
-constexpr unsigned charsetUtf8 = 4;
+constexpr unsigned charsetNone = 0;
 constexpr unsigned charsetOctets = 1;
+constexpr unsigned charsetUtf8 = 4;
 // Text up to this many bytes goes as VARCHAR; longer text only fits a blob.
 constexpr int maxVarcharBytes = 32765;
+
+// How the bytes of a text travel. Under our UTF8 connection Firebird hands over every
+// text of a real character set as UTF-8; a column of character set NONE gives its bytes as
+// stored, which Czech Windows workstations wrote in their code page.
+enum class TextCodec : unsigned char
+{
+    Utf8,
+    Windows1250,
+    Bytes
+};
 
 struct Column {
     QString name; // upper-cased alias
@@ -32,7 +45,29 @@ struct Column {
     unsigned charSet = 0;
     unsigned offset = 0;
     unsigned nullOffset = 0;
+    TextCodec codec = TextCodec::Utf8;
 };
+
+bool isText(const Column& c)
+{
+    return c.type == SQL_TEXT || c.type == SQL_VARYING || (c.type == SQL_BLOB && c.subType == 1);
+}
+
+TextCodec codecOf(const Column& c)
+{
+    if (c.type == SQL_BLOB && c.subType != 1)
+        return TextCodec::Bytes;
+    if (!isText(c))
+        return TextCodec::Utf8;
+    switch (c.charSet) {
+    case charsetNone:
+        return TextCodec::Windows1250;
+    case charsetOctets:
+        return TextCodec::Bytes;
+    default:
+        return TextCodec::Utf8;
+    }
+}
 
 std::vector<Column> describe(IMessageMetadata* meta, detail::Status& status)
 {
@@ -48,10 +83,11 @@ std::vector<Column> describe(IMessageMetadata* meta, detail::Status& status)
         c.subType = meta->getSubType(&status, i);
         c.length = meta->getLength(&status, i);
         c.scale = meta->getScale(&status, i);
-        c.charSet = meta->getCharSet(&status, i);
+        c.charSet = meta->getCharSet(&status, i) & 0xFF; // without a collation, should one come along
         c.offset = meta->getOffset(&status, i);
         c.nullOffset = meta->getNullOffset(&status, i);
         status.check();
+        c.codec = codecOf(c);
         columns.push_back(c);
     }
     return columns;
@@ -434,8 +470,8 @@ namespace {
 
 // The layout of our input message: the described one with each value's own type. A null
 // keeps the described type; only its null flag is set.
-IMessageMetadata* inputLayout(IMessageMetadata* described, const std::vector<Carrier>& carriers,
-    const std::vector<unsigned>& room, detail::Status& status)
+IMessageMetadata* inputLayout(IMessageMetadata* described, const std::vector<Column>& params,
+    const std::vector<Carrier>& carriers, const std::vector<unsigned>& room, detail::Status& status)
 {
     IMetadataBuilder* builder = described->getBuilder(&status);
     status.check();
@@ -475,7 +511,8 @@ IMessageMetadata* inputLayout(IMessageMetadata* described, const std::vector<Car
             break;
         case Carrier::Text:
             builder->setType(&status, i, SQL_VARYING | nullable);
-            builder->setCharSet(&status, i, charsetUtf8);
+            // Labelled NONE, our Windows-1250 bytes reach a NONE column as they are.
+            builder->setCharSet(&status, i, params[i].codec == TextCodec::Windows1250 ? charsetNone : charsetUtf8);
             builder->setLength(&status, i, room[i]);
             break;
         }
@@ -486,6 +523,46 @@ IMessageMetadata* inputLayout(IMessageMetadata* described, const std::vector<Car
     builder->release();
     status.check();
     return meta;
+}
+
+// The characters of `texts` that some character set of the tables cannot hold, each once
+// in order of appearance; none when the sets cannot be read or checked.
+QStringList unstorableCharacters(Connection& connection, const QStringList& texts)
+{
+    QStringList anywhere;
+    try {
+        for (const QString& set : connection.columnCharacterSets().all())
+            for (const QString& text : texts)
+                findUnstorable(set, text, anywhere);
+    } catch (const Error&) {
+        return {};
+    }
+    QStringList inOrder;
+    for (const QString& text : texts) {
+        for (const char32_t c : text.toUcs4()) {
+            const QString character = QString::fromUcs4(&c, 1);
+            if (anywhere.contains(character) && !inOrder.contains(character))
+                inOrder << character;
+        }
+    }
+    return inOrder;
+}
+
+// Firebird's failure of a statement. A text that a column of a real character set cannot
+// hold gets the same refusal as one for a NONE column: the message metadata of our UTF8
+// connection names UTF8 for such columns, so only the server could tell.
+void checkStatement(detail::Status& status, Connection& connection, const std::vector<QVariant>& values)
+{
+    if (!status.failed())
+        return;
+    const QList<long> codes = status.codes();
+    QStringList texts;
+    for (const QVariant& v : values)
+        if (v.typeId() == QMetaType::QString)
+            texts << v.toString();
+    if (!codes.contains(isc_transliteration_failed) || texts.isEmpty())
+        status.check();
+    throw Error(unstorableTextMessage(unstorableCharacters(connection, texts)), codes);
 }
 
 } // namespace
@@ -504,17 +581,27 @@ void Query::execute()
     const unsigned count = unsigned(described.size());
     std::vector<QVariant> values(count);
     std::vector<Carrier> carriers(count);
-    std::vector<QByteArray> texts(count);
+    std::vector<QByteArray> texts(count); // of texts and blobs, as they travel
+    // Whatever a NONE column cannot hold is refused before anything, a blob included, is
+    // written.
+    QStringList unstorable;
     for (unsigned i = 0; i < count; ++i) {
         if (i < unsigned(d->paramNames.size()))
             values[i] = m_params.value(d->paramNames[int(i)]);
         carriers[i] = carrierOf(values[i], described[i]);
-        if (carriers[i] != Carrier::Text)
+        if (carriers[i] != Carrier::Text && carriers[i] != Carrier::Blob)
             continue;
-        texts[i] = values[i].toString().toUtf8();
-        if (texts[i].size() > maxVarcharBytes)
+        if (carriers[i] == Carrier::Blob && values[i].typeId() == QMetaType::QByteArray)
+            texts[i] = values[i].toByteArray();
+        else if (described[i].codec == TextCodec::Windows1250)
+            texts[i] = fmt::toWindows1250(values[i].toString(), &unstorable);
+        else
+            texts[i] = values[i].toString().toUtf8();
+        if (carriers[i] == Carrier::Text && texts[i].size() > maxVarcharBytes)
             throw Error(QStringLiteral("Text parametru %1 je příliš dlouhý.").arg(d->paramNames.value(int(i))));
     }
+    if (!unstorable.isEmpty())
+        throw Error(unstorableTextMessage(unstorable), { isc_arith_except, isc_transliteration_failed });
 
     if (count > 0) {
         if (!d->inputFits(carriers, texts)) {
@@ -523,7 +610,7 @@ void Query::execute()
             for (unsigned i = 0; i < count; ++i)
                 if (carriers[i] == Carrier::Text)
                     room[i] = unsigned(std::min<qsizetype>(std::max<qsizetype>(texts[i].size() * 2, 64), maxVarcharBytes));
-            IMessageMetadata* layout = inputLayout(d->inputMeta, carriers, room, status);
+            IMessageMetadata* layout = inputLayout(d->inputMeta, described, carriers, room, status);
             if (d->input)
                 d->input->release();
             d->input = layout;
@@ -553,8 +640,7 @@ void Query::execute()
             case Carrier::Null:
                 break;
             case Carrier::Blob: {
-                const QByteArray bytes = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
-                const ISC_QUAD id = d->writeBlob(m_connection->attachment(), m_transaction->handle(), bytes);
+                const ISC_QUAD id = d->writeBlob(m_connection->attachment(), m_transaction->handle(), texts[i]);
                 std::memcpy(at, &id, sizeof id);
                 break;
             }
@@ -602,7 +688,7 @@ void Query::execute()
     m_rowsAffected = 0;
     if (d->returnsRows) {
         d->cursor = d->statement->openCursor(&status, m_transaction->handle(), inMeta, inBuffer, d->outputMeta, 0);
-        status.check();
+        checkStatement(status, *m_connection, values);
         m_open = true;
         m_eof = false;
         fetch();
@@ -610,7 +696,7 @@ void Query::execute()
     }
     d->statement->execute(&status, m_transaction->handle(), inMeta, inBuffer, d->outputMeta,
         d->outputMeta ? d->row.data() : nullptr);
-    status.check();
+    checkStatement(status, *m_connection, values);
     m_rowsAffected = qint64(d->statement->getAffectedRecords(&status));
     status.check();
     // A statement with RETURNING or a procedure's outputs has exactly one row.
@@ -700,16 +786,22 @@ QVariant Query::value(int index) const
     if (*reinterpret_cast<const short*>(d->row.data() + c.nullOffset))
         return QVariant();
     auto read = [at](auto& out) { std::memcpy(&out, at, sizeof out); };
-    auto text = [&c](const char* bytes, int size) -> QVariant {
-        if (c.charSet == charsetOctets)
+    auto text = [&c](const char* bytes, qsizetype size) -> QVariant {
+        switch (c.codec) {
+        case TextCodec::Bytes:
             return QByteArray(bytes, size);
+        case TextCodec::Windows1250:
+            return fmt::fromWindows1250(QByteArrayView(bytes, size));
+        case TextCodec::Utf8:
+            break;
+        }
         return QString::fromUtf8(bytes, size);
     };
     switch (c.type) {
     case SQL_TEXT: {
         // Fixed-width text arrives padded with blanks; they are not part of the value.
         int size = int(c.length);
-        while (size > 0 && at[size - 1] == ' ' && c.charSet != charsetOctets)
+        while (size > 0 && at[size - 1] == ' ' && c.codec != TextCodec::Bytes)
             --size;
         return text(reinterpret_cast<const char*>(at), size);
     }
@@ -765,9 +857,9 @@ QVariant Query::value(int index) const
         ISC_QUAD id;
         read(id);
         const QByteArray bytes = d->readBlob(m_connection->attachment(), m_transaction->handle(), id);
-        if (c.subType == 1)
-            return QString::fromUtf8(bytes);
-        return bytes;
+        if (c.codec == TextCodec::Bytes)
+            return bytes;
+        return text(bytes.constData(), bytes.size());
     }
     default:
         throw Error(QStringLiteral("Pole „%1“ má typ, který program nezná (%2).").arg(c.name).arg(c.type));

@@ -18,6 +18,12 @@ class Transaction;
 // A parameter that was never set is NULL; a QDateTime goes by its date() and time().
 // Fields come back as the same kinds, a timestamp as a value without a time zone
 // (fmt::makeDateTime); text blobs come back as QString.
+//
+// Texts of character set NONE, columns and parameters alike, are read and written as
+// Windows-1250, the bytes Czech Windows workstations store there; those of a real character
+// set go through Firebird's own conversion. A text that its column cannot hold is refused
+// with a Czech message naming the characters (fb::unstorableTextMessage), for NONE before
+// anything is written.
 class Query {
 public:
     Query(Connection* connection = nullptr, Transaction* transaction = nullptr);

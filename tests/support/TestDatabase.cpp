@@ -4,6 +4,7 @@
 #include "platform/fb/FbError.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTest>
 #include <QUuid>
 
@@ -28,7 +29,7 @@ bool TestDatabase::tcpAvailable(QString* reason)
     return true;
 }
 
-TestDatabase::TestDatabase(Mode mode, bool schema)
+TestDatabase::TestDatabase(Mode mode, bool schema, const QString& defaultCharacterSet)
     : m_mode(mode)
 {
     fb::ConnectionParams& p = connection.params;
@@ -53,7 +54,7 @@ TestDatabase::TestDatabase(Mode mode, bool schema)
     if (schema)
         db::createDatabase(connection);
     else
-        connection.createDatabase();
+        connection.createDatabase(defaultCharacterSet);
 }
 
 TestDatabase::~TestDatabase()
@@ -65,6 +66,17 @@ TestDatabase::~TestDatabase()
     } catch (const fb::Error& e) {
         qWarning("could not drop test database %s: %s", qPrintable(connection.params.database), qPrintable(e.message()));
     }
+}
+
+bool lacksCharacterSet(const fb::Error& error, QString* reason)
+{
+    static const QRegularExpression missing(QStringLiteral("CHARACTER SET (\\w+) is not installed"));
+    const QRegularExpressionMatch m = missing.match(error.message());
+    if (m.hasMatch() && reason)
+        *reason = QStringLiteral("the Firebird server cannot load the character set %1 (its intl folder must be a "
+                                 "folder, not a link)")
+                      .arg(m.captured(1));
+    return m.hasMatch();
 }
 
 void addDatabaseModes()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/fb/Connection.h"
+#include "platform/fb/FbError.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -19,8 +20,10 @@ public:
     // False, with the reason, when the test server is not configured.
     static bool tcpAvailable(QString* reason = nullptr);
 
-    // Creates the database; with `schema` the program's tables too. Throws fb::Error.
-    explicit TestDatabase(Mode mode, bool schema = true);
+    // Creates the database; with `schema` the program's tables too. Without them the
+    // database may take another default character set, as databases made elsewhere do.
+    // Throws fb::Error.
+    explicit TestDatabase(Mode mode, bool schema = true, const QString& defaultCharacterSet = QStringLiteral("UTF8"));
     ~TestDatabase();
 
     // Attached to the new database.
@@ -34,6 +37,24 @@ private:
     Mode m_mode;
     std::unique_ptr<QTemporaryDir> m_dir;
 };
+
+// True, with the reason, when a failure says that the server lacks a character set: a
+// server that cannot load Firebird's character set module (as one whose root folder links
+// the module's folder instead of holding it) knows UTF8, NONE and OCTETS only.
+bool lacksCharacterSet(const fb::Error& error, QString* reason = nullptr);
+
+// Runs `statement`, which makes a database: where the server lacks a character set the
+// database needs, the test is skipped, saying why; any other failure fails it with
+// Firebird's message.
+#define SKIP_WITHOUT_CHARACTER_SET(statement)                                                                          \
+    try {                                                                                                              \
+        statement;                                                                                                     \
+    } catch (const fb::Error& makeError_) {                                                                            \
+        QString makeReason_;                                                                                           \
+        if (lacksCharacterSet(makeError_, &makeReason_))                                                               \
+            QSKIP(qPrintable(makeReason_));                                                                            \
+        QFAIL(qPrintable(makeError_.message()));                                                                       \
+    }
 
 // Adds the column "databaseMode" with the rows "embedded" and "tcp" for database tests that run
 // both ways.

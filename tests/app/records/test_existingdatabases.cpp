@@ -1,0 +1,292 @@
+#include "MessageRecorder.h"
+#include "ModalDriver.h"
+#include "OriginalDatabase.h"
+#include "RecordWindowKit.h"
+#include "app/data/DetailDialog.h"
+#include "app/main/ULogin.h"
+#include "app/main/Unit1.h"
+#include "app/records/UVozy.h"
+#include "app/records/UVozyDet.h"
+#include "app/records/Unit2.h"
+#include "app/records/Unit3.h"
+#include "app/records/Unit4.h"
+#include "controls/kodraEdit.h"
+#include "controls/kodraMemo.h"
+#include "platform/fb/ClientLibrary.h"
+#include "platform/formats/Clock.h"
+#include "platform/formats/FormatSettings.h"
+#include "platform/report/PreviewDialog.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QTest>
+#include <memory>
+
+using namespace recordkit;
+
+// The program on databases that offices bring from elsewhere: without a character set
+// (NONE) holding the Windows-1250 bytes of Czech workstations, the care-record text once
+// as a blob and once as text of 5000 characters, and in WIN1250.
+namespace {
+
+const QString unstorable = QStringLiteral("Text obsahuje znaky, které databáze nedokáže uložit: „%1“.");
+
+using Values = QList<QPair<QString, QVariant>>;
+
+void addKinds()
+{
+    QTest::addColumn<int>("databaseMode");
+    QTest::addColumn<QString>("characterSet");
+    QTest::addColumn<int>("careText");
+    for (const auto mode : { TestDatabase::Mode::Embedded, TestDatabase::Mode::Tcp }) {
+        const char* m = mode == TestDatabase::Mode::Tcp ? "tcp" : "embedded";
+        QTest::addRow("NONE, text as blob, %s", m) << int(mode) << "NONE" << int(OriginalDatabase::CareText::Blob);
+        QTest::addRow("NONE, text as varchar, %s", m)
+            << int(mode) << "NONE" << int(OriginalDatabase::CareText::Varchar);
+        QTest::addRow("WIN1250, %s", m) << int(mode) << "WIN1250" << int(OriginalDatabase::CareText::Blob);
+    }
+}
+
+} // namespace
+
+// Declares `db`, an OriginalDatabase of the row's kind; skips, saying why, where the row's
+// server is missing or cannot make it.
+#define ORIGINAL_DATABASE(db)                                                                                          \
+    QFETCH(int, databaseMode);                                                                                         \
+    QFETCH(QString, characterSet);                                                                                     \
+    QFETCH(int, careText);                                                                                             \
+    if (TestDatabase::Mode(databaseMode) == TestDatabase::Mode::Tcp && !TestDatabase::tcpAvailable())                  \
+        QSKIP("no Firebird server for TCP tests");                                                                     \
+    std::unique_ptr<OriginalDatabase> db##Made;                                                                        \
+    SKIP_WITHOUT_CHARACTER_SET(db##Made = std::make_unique<OriginalDatabase>(TestDatabase::Mode(databaseMode),         \
+                                   characterSet, OriginalDatabase::CareText(careText)));                               \
+    OriginalDatabase& db = *db##Made;
+
+class TestExistingDatabases : public QObject
+{
+    Q_OBJECT
+
+    // The data module attached to the database for the scope, the windows closed at its end.
+    auto attach(OriginalDatabase& db)
+    {
+        dm->IBCDatabase1.close();
+        dm->IBCDatabase1.params = db.database.params();
+        dm->IBCDatabase1.open();
+        return qScopeGuard([] {
+            delete FVozy;
+            delete FVozyDet;
+            FVozy = nullptr;
+            FVozyDet = nullptr;
+            dm->IBCDatabase1.close();
+        });
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        fmt::fixProgramFormats();
+        fmt::Clock::setNow(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
+        if (!dm)
+            dm = new Tdm;
+        zobraz_bublinu(false);
+    }
+
+    void cleanupTestCase()
+    {
+        delete FLogin;
+        FLogin = nullptr;
+        delete dm;
+        dm = nullptr;
+        fmt::Clock::reset();
+        fb::ClientLibrary::shutdownAll();
+    }
+
+    // The resources window shows the stored plate, saves an unchanged row byte for byte,
+    // finds the plate taken, stores a changed one as the workstations would, and refuses
+    // a name the database cannot hold, giving the dialog back with what was typed.
+    void resources_data() { addKinds(); }
+    void resources()
+    {
+        ORIGINAL_DATABASE(db);
+        const QString admin = nove_id();
+        db.insert("UZIV",
+            { { "ID", admin }, { "CISLO", "1" }, { "CELEJMENO", "Jiří Řehoř" }, { "HESLO", zasifruj_heslo("admin") },
+                { "PRAVA", 4 } });
+        const QString id = nove_id();
+        db.insert("VOZY",
+            { { "ID", id }, { "SPZ", "1AŠ 2345" }, { "TYP", "Škoda Octavia – sanitka" }, { "BARVA", "clWhite" } });
+        const auto detach = attach(db);
+        setLogin(admin, "Jiří Řehoř", 4);
+        FVozy = new TFVozy;
+        FVozy->show();
+        FVozy->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(FVozy));
+        QCOMPARE(shown(FVozy, "SPZ"), QStringList { "1AŠ 2345" });
+        QCOMPARE(shown(FVozy, "TYP"), QStringList { "Škoda Octavia – sanitka" });
+
+        MessageRecorder messages;
+        ModalDriver driver;
+        messages.answerNext(true);
+        driver.then([](QWidget* d) {
+            QVERIFY(detail<TFVozyDet>(d));
+            press(Qt::Key_F2);
+        });
+        key(FVozy, Qt::Key_Return);
+        QVERIFY(driver.done());
+        QCOMPARE(db.stored("VOZY", "SPZ", id).toHex(), QByteArray::fromHex("31418A2032333435").toHex());
+        QCOMPARE(db.stored("VOZY", "TYP", id), OriginalDatabase::windows1250("Škoda Octavia – sanitka"));
+
+        // A copy keeping the plate is a duplicate; with another plate it is stored.
+        driver.then([](QWidget* d) {
+            QVERIFY(detail<TFVozyDet>(d));
+            press(Qt::Key_F2);
+            QVERIFY(d->isVisible());
+            FVozyDet->scSPZ->setText("2AŽ 1111");
+            FVozyDet->scTyp->setText("Sanitka – Ústí nad Orlicí");
+            press(Qt::Key_F2);
+        });
+        key(FVozy, Qt::Key_K, Qt::ControlModifier);
+        QVERIFY(driver.done());
+        QCOMPARE(messages.texts().last(), text_chyb({ rsSPZExistuje }));
+        const QString copy = current(FVozy, "ID");
+        QVERIFY(copy != id);
+        QCOMPARE(db.stored("VOZY", "SPZ", copy), OriginalDatabase::windows1250("2AŽ 1111"));
+        QCOMPARE(db.stored("VOZY", "TYP", copy), OriginalDatabase::windows1250("Sanitka – Ústí nad Orlicí"));
+        QCOMPARE(shown(FVozy, "SPZ"), QStringList({ "1AŠ 2345", "2AŽ 1111" }));
+
+        messages.clear();
+        driver.then([](QWidget* d) {
+            QVERIFY(detail<TFVozyDet>(d));
+            FVozyDet->scSPZ->setText("3AB 0001");
+            FVozyDet->scTyp->setText("Praha → Brno ✓");
+            press(Qt::Key_F2);
+        });
+        driver.then([](QWidget* d) {
+            QVERIFY(detail<TFVozyDet>(d));
+            QCOMPARE(FVozyDet->scSPZ->text(), QStringLiteral("3AB 0001"));
+            QCOMPARE(FVozyDet->scTyp->text(), QStringLiteral("Praha → Brno ✓"));
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
+        key(FVozy, Qt::Key_Insert);
+        QVERIFY(driver.done());
+        QCOMPARE(messages.texts(), QStringList { unstorable.arg("→ ✓") });
+        QCOMPARE(messages.messages[0].kind, ui::MessageKind::Error);
+        QCOMPARE(count(db.connection(), "VOZY"), 2);
+        QVERIFY(!FVozy->trMaster.active() && !FVozy->trSQLProstredky.active());
+    }
+
+    // A user whose number holds a Czech letter logs in, and the main window names him.
+    void login_data() { addKinds(); }
+    void login()
+    {
+        ORIGINAL_DATABASE(db);
+        const QString id = nove_id();
+        db.insert("UZIV",
+            { { "ID", id }, { "CISLO", "12Š" }, { "CELEJMENO", "Jiří Řehoř" }, { "HESLO", zasifruj_heslo("tajné") },
+                { "PRAVA", 4 } });
+        const auto detach = attach(db);
+        setLogin(QString(), QString(), 0);
+        TForm1 main;
+        MessageRecorder messages;
+        ModalDriver driver;
+        driver.then([](QWidget*) {
+            FLogin->scCislo->setText("12Š");
+            FLogin->scHeslo->setText("tajné");
+            FLogin->acOk->trigger();
+        });
+        main.acLogin->trigger();
+        QVERIFY(driver.done());
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(PrihlasenyId, id);
+        QCOMPARE(PrihlasenyPrava, quint16(4));
+        QCOMPARE(main.windowTitle(), QStringLiteral("přihlášený uživatel: Jiří Řehoř"));
+    }
+
+    // The patients window lists the patient and the care records as stored, saves them
+    // unchanged byte for byte and changed as the workstations would, and prints the texts.
+    void careRecords_data() { addKinds(); }
+    void careRecords()
+    {
+        ORIGINAL_DATABASE(db);
+        // The undefined bytes only NONE can hold.
+        const QString extra = characterSet == u"NONE" ? QStringLiteral(" \u0081\u0098") : QString();
+        const QString newer = "Pacientka bez obtíží.\nDoporučeno: klid – „pitný režim“, 2× denně." + extra;
+        const QString older = QStringLiteral("Převaz bércového vředu, okolí klidné; ošetřeno.");
+        const QString author = nove_id();
+        db.insert("UZIV",
+            { { "ID", author }, { "CISLO", "201" }, { "CELEJMENO", "MUDr. Řehořová Šárka" },
+                { "HESLO", zasifruj_heslo("heslo") }, { "PRAVA", 5 } });
+        const QString patient = nove_id();
+        db.insert("PACIENTI",
+            { { "ID", patient }, { "JMENO", "Šárka" }, { "PRIJMENI", "Žáková" }, { "ROCNIK", 1950 },
+                { "ADRESA", "Třebíč, Ústí 5" }, { "POZORNOST", 1 } });
+        const QString record = nove_id();
+        db.insert("DEKURZ",
+            { { "ID", record }, { "ID_PACIENT", patient }, { "ID_UZIVATEL", author }, { "DATUM", QDate(2024, 3, 2) },
+                { "CAS", QTime(8, 30) }, { "TEXT", newer } });
+        db.insert("DEKURZ",
+            { { "ID", nove_id() }, { "ID_PACIENT", patient }, { "ID_UZIVATEL", author }, { "DATUM", QDate(2024, 3, 1) },
+                { "CAS", QTime(9, 0) }, { "TEXT", older } });
+        const auto detach = attach(db);
+        setLogin(author, "MUDr. Řehořová Šárka", 5);
+        MessageRecorder messages;
+        const auto window = std::make_unique<TForm2>();
+        window->show();
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join(u'|')));
+        QCOMPARE(window->qPac->value("CELE_JMENO").toString(), QStringLiteral("Žáková Šárka"));
+        QCOMPARE(window->qPac->value("ADRESA").toString(), QStringLiteral("Třebíč, Ústí 5"));
+        QCOMPARE(window->qDek->recordCount(), 2);
+        const int text = window->qDek->fieldIndex("TEXT");
+        QCOMPARE(window->qDek->valueAt(0, text).toString(), newer);
+        QCOMPARE(window->qDek->valueAt(1, text).toString(), older);
+        QCOMPARE(window->qDek->valueAt(0, window->qDek->fieldIndex("CELEJMENO")).toString(),
+            QStringLiteral("MUDr. Řehořová Šárka"));
+
+        // The report prints what the list holds.
+        AdresarProgramu = QCoreApplication::applicationDirPath();
+        ModalDriver driver;
+        QString printed;
+        driver.then([&](QWidget* w) {
+            auto* preview = qobject_cast<report::PreviewDialog*>(w);
+            QVERIFY(preview);
+            for (int i = 0; i < preview->prepared().pageCount(); ++i)
+                printed += preview->prepared().pageTexts(i).join(u'\n');
+            w->close();
+        });
+        window->acTisk->trigger();
+        QVERIFY(driver.done());
+        for (const QString& part : { QStringLiteral("Žáková Šárka"), QStringLiteral("„pitný režim“, 2× denně."),
+                 QStringLiteral("Převaz bércového vředu") })
+            QVERIFY2(printed.contains(part), qPrintable(printed));
+
+        // Saved unchanged, then changed.
+        driver.then([](QWidget* w) {
+            QVERIFY(qobject_cast<TForm3*>(w));
+            Form3->acUlozit->trigger();
+        });
+        window->acPacOpravit->trigger();
+        QVERIFY(driver.done());
+        QVERIFY(window->qDek->locate("ID", record));
+        for (const QString& changed : { newer, QStringLiteral("Kontrola za týden – ďábelsky dobře.") }) {
+            driver.then([&](QWidget* w) {
+                QVERIFY(qobject_cast<TForm4*>(w));
+                QCOMPARE(Form4->scText->toPlainText(), newer);
+                Form4->scText->setPlainText(changed);
+                Form4->acUlozit->trigger();
+            });
+            window->acDekOpravit->trigger();
+            QVERIFY(driver.done());
+            QCOMPARE(db.stored("DEKURZ", "TEXT", record), OriginalDatabase::windows1250(changed));
+            if (changed == newer) {
+                QCOMPARE(db.stored("PACIENTI", "PRIJMENI", patient), OriginalDatabase::windows1250("Žáková"));
+                QCOMPARE(db.stored("PACIENTI", "JMENO", patient), OriginalDatabase::windows1250("Šárka"));
+                QCOMPARE(db.stored("PACIENTI", "ADRESA", patient), OriginalDatabase::windows1250("Třebíč, Ústí 5"));
+            }
+        }
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(window->qDek->value("TEXT").toString(), QStringLiteral("Kontrola za týden – ďábelsky dobře."));
+    }
+};
+
+QTEST_MAIN(TestExistingDatabases)
+#include "test_existingdatabases.moc"
