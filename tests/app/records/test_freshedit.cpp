@@ -486,7 +486,7 @@ private Q_SLOTS:
                   "Duvod = 'Porada', Misto = 'Jihlava' WHERE Id = :Id",
                     "UPDATE Uziv SET CeleJmeno = 'Dvořák Petr st.' WHERE Cislo = '7'",
                     "INSERT INTO RezVoz (Id, Id_Voz, Id_Uziv, DatumOd, DatumDo, CasOd, CasDo, Duvod, Misto) "
-                    "SELECT 'F' || SUBSTRING(Id FROM 2), Id_Voz, Id_Uziv, '5.3.2025', '5.3.2025', '8:00', '10:00', "
+                    "SELECT '0123456789ABCDEF0123456789ABCDEF', Id_Voz, Id_Uziv, '5.3.2025', '5.3.2025', '8:00', '10:00', "
                     "'Jiná', '' FROM RezVoz WHERE Id = :Id" },
                 "6.3.2025|13:00|6.3.2025|15:30|Porada|Jihlava|7 - Dvořák Petr st.",
                 "6.3.2025|13:00:00|6.3.2025|15:30:00|Porada|Jihlava" },
