@@ -18,10 +18,10 @@ fb_start_server
 status=0
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 600 </dev/null || status=$?
 # Show that the TCP cases really ran against the server; a skipped one is a failure here.
-# Their rows are named "tcp", or end in " tcp" where a table has more columns.
+# Their rows' names begin with "tcp" or end in " tcp".
 log=$build/Testing/Temporary/LastTest.log
-tcp_passed=$(grep -c -E '^PASS +: .*\(([^()]* )?tcp\)' "$log" || true)
-tcp_skipped=$(grep -c -E '^SKIP +: .*\(([^()]* )?tcp\)' "$log" || true)
+tcp_passed=$(grep -c -E '^PASS +: .*\((tcp[^()]*|[^()]* tcp)\)' "$log" || true)
+tcp_skipped=$(grep -c -E '^SKIP +: .*\((tcp[^()]*|[^()]* tcp)\)' "$log" || true)
 echo "Případy přes TCP proti serveru $VELSORA_TEST_FB_HOST:$VELSORA_TEST_FB_PORT: prošlo $tcp_passed, přeskočeno $tcp_skipped."
 if [ "$tcp_passed" -eq 0 ] || [ "$tcp_skipped" -ne 0 ]; then
     echo "Testy přes TCP neproběhly proti běžícímu serveru." >&2
