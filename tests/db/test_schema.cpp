@@ -268,11 +268,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("databaseMode");
         QTest::addColumn<QString>("charset");
-        for (const char* charset : { "UTF8", "NONE" }) {
+        for (const char* charset : { "UTF8", "WIN1250", "NONE" }) {
             QTest::addRow("%s embedded", charset) << int(TestDatabase::Mode::Embedded) << charset;
             QTest::addRow("%s tcp", charset) << int(TestDatabase::Mode::Tcp) << charset;
         }
-        QTest::newRow("WIN1250 embedded") << int(TestDatabase::Mode::Embedded) << "WIN1250";
     }
     void existingDatabaseScript()
     {
