@@ -14,7 +14,7 @@ void applySchema(fb::Connection& connection)
     fb::Query query(&connection, &transaction);
     // One transaction per statement, as isql does: later statements use what earlier ones
     // created.
-    for (const QString& statement : splitScript(schemaScript())) {
+    for (const QString& statement : splitScript(schemaScript()) + splitScript(indexesAndTriggersScript())) {
         transaction.start();
         query.setSql({ statement });
         query.execute();

@@ -19,7 +19,8 @@ struct Administrator {
 // or a database on a server) and applies the schema; the connection stays attached.
 void createDatabase(fb::Connection& connection);
 
-// Applies the schema to the attached, empty database.
+// Applies the schema (the tables, then the indexes and triggers) to the attached, empty
+// database.
 void applySchema(fb::Connection& connection);
 
 // Adds a user with rights 4, the password enciphered as the program stores it.

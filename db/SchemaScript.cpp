@@ -24,6 +24,15 @@ bool onlyComments(const QString& text)
     return rest.trimmed().isEmpty();
 }
 
+QString resourceScript(const QString& name)
+{
+    registerSchemaResource();
+    QFile f(QStringLiteral(":/db/") + name);
+    if (!f.open(QIODevice::ReadOnly))
+        throw fb::Error(QStringLiteral("Schéma databáze chybí v programu."));
+    return QString::fromUtf8(f.readAll());
+}
+
 } // namespace
 
 QStringList splitScript(const QString& script)
@@ -56,11 +65,12 @@ QStringList splitScript(const QString& script)
 
 QString schemaScript()
 {
-    registerSchemaResource();
-    QFile f(QStringLiteral(":/db/schema.sql"));
-    if (!f.open(QIODevice::ReadOnly))
-        throw fb::Error(QStringLiteral("Schéma databáze chybí v programu."));
-    return QString::fromUtf8(f.readAll());
+    return resourceScript(QStringLiteral("schema.sql"));
+}
+
+QString indexesAndTriggersScript()
+{
+    return resourceScript(QStringLiteral("indexes-and-triggers.sql"));
 }
 
 } // namespace db

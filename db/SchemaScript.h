@@ -10,7 +10,11 @@ namespace db {
 // bodies keep their own semicolons. Comment-only pieces are dropped.
 QStringList splitScript(const QString& script);
 
-// The schema the program expects, from db/schema.sql.
+// The tables of a new database, from db/schema.sql.
 QString schemaScript();
+
+// The indexes and delete triggers, from db/indexes-and-triggers.sql: the same script serves
+// new databases and, run with isql-fb, existing ones.
+QString indexesAndTriggersScript();
 
 } // namespace db

@@ -2,10 +2,145 @@
 #include "app/data/SqlKatalog.h"
 #include "db/SchemaScript.h"
 #include "platform/fb/ClientLibrary.h"
+#include "platform/fb/FbError.h"
 #include "platform/fb/Query.h"
 #include "platform/fb/Transaction.h"
 
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUuid>
+
+namespace {
+
+// Runs isql-fb as an administrator would, with the script file and, unless the script
+// creates it, the database; the password goes through the environment, not the command line.
+void isql(const fb::ConnectionParams& params, const QString& script, bool create = false)
+{
+    QStringList args { "-q", "-bail", "-i", script };
+    if (!create)
+        args << fb::connectionString(params);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ISC_USER", params.user);
+    env.insert("ISC_PASSWORD", params.password);
+    p.setProcessEnvironment(env);
+    p.start("isql-fb", args);
+    QVERIFY2(p.waitForFinished(120000), "isql-fb did not finish");
+    const QString errors = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+    QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 && errors.isEmpty(),
+        qPrintable(QString("isql-fb %1: exit code %2: %3").arg(QFileInfo(script).fileName()).arg(p.exitCode()).arg(errors)));
+}
+
+// A database of the program's tables as an office made it before this program came: its own
+// script, in its own character set, with none of the program's indexes and no triggers.
+class ExistingDatabase {
+public:
+    explicit ExistingDatabase(TestDatabase::Mode mode)
+    {
+        fb::ConnectionParams& p = connection.params;
+        const QString name = QString("velsora-existing-%1.fdb").arg(QUuid::createUuid().toString(QUuid::Id128));
+        if (mode == TestDatabase::Mode::Tcp) {
+            p.protocol = fb::Protocol::Tcp;
+            p.server = qEnvironmentVariable("VELSORA_TEST_FB_HOST");
+            p.port = qEnvironmentVariable("VELSORA_TEST_FB_PORT");
+            p.user = qEnvironmentVariable("VELSORA_TEST_FB_USER", "SYSDBA");
+            p.password = qEnvironmentVariable("VELSORA_TEST_FB_PASSWORD");
+            p.database = QDir(qEnvironmentVariable("VELSORA_TEST_FB_DIR")).filePath(name);
+        } else {
+            p.protocol = fb::Protocol::Local;
+            p.user = "SYSDBA";
+            p.database = m_dir.filePath(name);
+        }
+    }
+
+    ~ExistingDatabase()
+    {
+        if (!m_created)
+            return;
+        try {
+            if (!connection.connected())
+                connection.open();
+            connection.dropDatabase();
+        } catch (const fb::Error& e) {
+            qWarning("could not drop %s: %s", qPrintable(connection.params.database), qPrintable(e.message()));
+        }
+    }
+
+    // Through isql-fb; the test has failed when it returns without the database.
+    void create(const QString& charset)
+    {
+        QFile script(m_dir.filePath("tables.sql"));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QString("CREATE DATABASE '%1' PAGE_SIZE 8192 DEFAULT CHARACTER SET %2;\n")
+                         .arg(fb::connectionString(connection.params), charset)
+                         .toUtf8());
+        script.write(R"(
+CREATE TABLE Uziv (Id VARCHAR(32) NOT NULL PRIMARY KEY, Cislo VARCHAR(15), CeleJmeno VARCHAR(50),
+  Heslo VARCHAR(1003), Prava SMALLINT);
+CREATE TABLE Vozy (Id VARCHAR(32) NOT NULL PRIMARY KEY, SPZ VARCHAR(10), Typ VARCHAR(50), Barva VARCHAR(30));
+CREATE TABLE Nepr (Id VARCHAR(32) NOT NULL PRIMARY KEY, Id_Uziv VARCHAR(32), DatumOd DATE, DatumDo DATE,
+  Duvod VARCHAR(100), Misto VARCHAR(50), Cas VARCHAR(30));
+CREATE TABLE RezVoz (Id VARCHAR(32) NOT NULL PRIMARY KEY, Id_Voz VARCHAR(32), Id_Uziv VARCHAR(32),
+  DatumOd DATE, DatumDo DATE, CasOd TIME, CasDo TIME, Duvod VARCHAR(100), Misto VARCHAR(50));
+CREATE TABLE PACIENTI (ID VARCHAR(32) NOT NULL PRIMARY KEY, JMENO VARCHAR(20), PRIJMENI VARCHAR(20),
+  ROCNIK INTEGER, ADRESA VARCHAR(100), POZORNOST SMALLINT);
+CREATE TABLE DEKURZ (ID VARCHAR(32) NOT NULL PRIMARY KEY, ID_PACIENT VARCHAR(32), ID_UZIVATEL VARCHAR(32),
+  DATUM DATE, CAS TIME, TEXT VARCHAR(5000), PRISTI_DATUM DATE, PRISTI_CAS TIME);
+)");
+        script.close();
+        isql(connection.params, script.fileName(), true);
+        m_created = !QTest::currentTestFailed();
+    }
+
+    // Closed while isql-fb works on it: the embedded engine holds a database exclusively.
+    fb::Connection connection;
+
+private:
+    QTemporaryDir m_dir;
+    bool m_created = false;
+};
+
+// The program's indexes and triggers as the system tables hold them, one line each, without
+// the indexes of keys and constraints.
+QStringList indexesAndTriggers(fb::Connection& connection)
+{
+    fb::Transaction t(&connection);
+    fb::Query q(&connection, &t);
+    QStringList lines;
+    q.setSql({ "SELECT i.RDB$INDEX_NAME AS Jmeno, i.RDB$RELATION_NAME AS Tabulka, COALESCE(i.RDB$UNIQUE_FLAG, 0) AS Jedinecny,",
+        "  COALESCE(i.RDB$INDEX_INACTIVE, 0) AS Neaktivni, i.RDB$EXPRESSION_SOURCE AS Vyraz,",
+        "  (SELECT LIST(TRIM(s.RDB$FIELD_NAME)) FROM RDB$INDEX_SEGMENTS s WHERE s.RDB$INDEX_NAME = i.RDB$INDEX_NAME) AS Sloupce",
+        "FROM RDB$INDICES i",
+        "WHERE COALESCE(i.RDB$SYSTEM_FLAG, 0) = 0",
+        "  AND NOT EXISTS (SELECT 1 FROM RDB$RELATION_CONSTRAINTS c WHERE c.RDB$INDEX_NAME = i.RDB$INDEX_NAME)",
+        "ORDER BY i.RDB$INDEX_NAME" });
+    for (q.open(); !q.eof(); q.next())
+        lines << QString("index %1 ON %2 (%3%4) unique %5 inactive %6")
+                     .arg(q.field("Jmeno").toString().trimmed(), q.field("Tabulka").toString().trimmed(),
+                         q.field("Sloupce").toString(), q.field("Vyraz").toString())
+                     .arg(q.field("Jedinecny").toInt())
+                     .arg(q.field("Neaktivni").toInt());
+    q.setSql({ "SELECT t.RDB$TRIGGER_NAME AS Jmeno, t.RDB$RELATION_NAME AS Tabulka, t.RDB$TRIGGER_TYPE AS Druh,",
+        "  COALESCE(t.RDB$TRIGGER_INACTIVE, 0) AS Neaktivni, t.RDB$TRIGGER_SOURCE AS Telo",
+        "FROM RDB$TRIGGERS t WHERE COALESCE(t.RDB$SYSTEM_FLAG, 0) = 0 ORDER BY t.RDB$TRIGGER_NAME" });
+    for (q.open(); !q.eof(); q.next())
+        lines << QString("trigger %1 FOR %2 type %3 inactive %4: %5")
+                     .arg(q.field("Jmeno").toString().trimmed(), q.field("Tabulka").toString().trimmed())
+                     .arg(q.field("Druh").toInt())
+                     .arg(q.field("Neaktivni").toInt())
+                     .arg(q.field("Telo").toString().simplified());
+    t.commit();
+    return lines;
+}
+
+QString indexesAndTriggersFile()
+{
+    return QDir(VELSORA_SOURCE_DIR).filePath("db/indexes-and-triggers.sql");
+}
+
+} // namespace
 
 class TestSchema : public QObject {
     Q_OBJECT
@@ -91,31 +226,80 @@ private Q_SLOTS:
 
     // The month views and the overlap check compare expressions of the dates; an index
     // serves them only while its expression is the statement's, to the letter.
+    static QList<std::pair<QString, QStringList>> datesIndexes()
+    {
+        return { { "sql_0017", { "IX_NEPR_ROKOD", "IX_NEPR_ROKDO" } },
+            { "sql_0019", { "IX_REZVOZ_ID_VOZ", "IX_REZVOZ_ROKOD", "IX_REZVOZ_ROKDO" } },
+            { "sql_0025", { "IX_REZVOZ_ID_VOZ", "IX_REZVOZ_ZACATEK", "IX_REZVOZ_KONEC" } },
+            { "sql_0026", { "IX_REZVOZ_ID_VOZ", "IX_REZVOZ_ZACATEK", "IX_REZVOZ_KONEC" } } };
+    }
+    static void verifyDatesServedByIndexes(fb::Connection& connection, const QString& statement, const QStringList& indexes)
+    {
+        fb::Transaction t(&connection);
+        fb::Query q(&connection, &t);
+        const SqlKatalog katalog;
+        q.setSql(*katalog.prikaz(statement));
+        const QString plan = q.plan();
+        for (const QString& index : indexes)
+            QVERIFY2(plan.contains(index), qPrintable(statement + ": " + plan));
+        t.commit();
+    }
     void datesServedByIndexes_data()
     {
         QTest::addColumn<QString>("statement");
         QTest::addColumn<QStringList>("indexes");
-        QTest::newRow("absences of a month") << "sql_0017" << QStringList { "IX_NEPR_ROKOD", "IX_NEPR_ROKDO" };
-        QTest::newRow("reservations of a month")
-            << "sql_0019" << QStringList { "IX_REZVOZ_ID_VOZ", "IX_REZVOZ_ROKOD", "IX_REZVOZ_ROKDO" };
-        QTest::newRow("overlaps of a new reservation")
-            << "sql_0025" << QStringList { "IX_REZVOZ_ID_VOZ", "IX_REZVOZ_ZACATEK", "IX_REZVOZ_KONEC" };
-        QTest::newRow("overlaps of a changed reservation")
-            << "sql_0026" << QStringList { "IX_REZVOZ_ID_VOZ", "IX_REZVOZ_ZACATEK", "IX_REZVOZ_KONEC" };
+        QTest::newRow("absences of a month") << datesIndexes()[0].first << datesIndexes()[0].second;
+        QTest::newRow("reservations of a month") << datesIndexes()[1].first << datesIndexes()[1].second;
+        QTest::newRow("overlaps of a new reservation") << datesIndexes()[2].first << datesIndexes()[2].second;
+        QTest::newRow("overlaps of a changed reservation") << datesIndexes()[3].first << datesIndexes()[3].second;
     }
     void datesServedByIndexes()
     {
         QFETCH(QString, statement);
         QFETCH(QStringList, indexes);
         TestDatabase database(TestDatabase::Mode::Embedded);
-        fb::Transaction t(&database.connection);
-        fb::Query q(&database.connection, &t);
-        const SqlKatalog katalog;
-        q.setSql(*katalog.prikaz(statement));
-        const QString plan = q.plan();
-        for (const QString& index : indexes)
-            QVERIFY2(plan.contains(index), qPrintable(plan));
-        t.commit();
+        verifyDatesServedByIndexes(database.connection, statement, indexes);
+    }
+
+    // An existing database gets the program's indexes and triggers from the script in db/,
+    // run with isql-fb as the README says; a second run changes nothing. Afterwards it holds
+    // exactly what a new database holds, whatever its character set.
+    void existingDatabaseScript_data()
+    {
+        QTest::addColumn<int>("databaseMode");
+        QTest::addColumn<QString>("charset");
+        for (const char* charset : { "UTF8", "WIN1250", "NONE" }) {
+            QTest::addRow("%s embedded", charset) << int(TestDatabase::Mode::Embedded) << charset;
+            QTest::addRow("%s tcp", charset) << int(TestDatabase::Mode::Tcp) << charset;
+        }
+    }
+    void existingDatabaseScript()
+    {
+        FETCH_DATABASE_MODE(mode);
+        QFETCH(QString, charset);
+        QStringList expected;
+        {
+            TestDatabase fresh(mode);
+            expected = indexesAndTriggers(fresh.connection);
+        }
+        ExistingDatabase existing(mode);
+        existing.create(charset);
+        if (QTest::currentTestFailed())
+            return;
+        for (int run = 1; run <= 2; ++run) {
+            isql(existing.connection.params, indexesAndTriggersFile());
+            if (QTest::currentTestFailed())
+                return;
+            existing.connection.open();
+            QCOMPARE(indexesAndTriggers(existing.connection), expected);
+            existing.connection.close();
+        }
+        existing.connection.open();
+        for (const auto& [statement, indexes] : datesIndexes()) {
+            verifyDatesServedByIndexes(existing.connection, statement, indexes);
+            if (QTest::currentTestFailed())
+                return;
+        }
     }
 
     void utf8Texts()

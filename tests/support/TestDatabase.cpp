@@ -20,10 +20,13 @@ QString env(const char* name, const QString& fallback = QString())
 
 bool TestDatabase::tcpAvailable(QString* reason)
 {
-    if (env("VELSORA_TEST_FB_HOST").isEmpty() || env("VELSORA_TEST_FB_DIR").isEmpty()) {
+    // The test server has a port of its own: Firebird's default would reach the machine's
+    // server, whose password the tests do not know.
+    if (env("VELSORA_TEST_FB_HOST").isEmpty() || env("VELSORA_TEST_FB_PORT").isEmpty()
+        || env("VELSORA_TEST_FB_DIR").isEmpty()) {
         if (reason)
-            *reason = QStringLiteral("VELSORA_TEST_FB_HOST and VELSORA_TEST_FB_DIR are not set: no Firebird server "
-                                     "for TCP tests (the README's test command starts one)");
+            *reason = QStringLiteral("VELSORA_TEST_FB_HOST, VELSORA_TEST_FB_PORT and VELSORA_TEST_FB_DIR are not set: "
+                                     "no Firebird server for TCP tests (the README's test command starts one)");
         return false;
     }
     return true;
@@ -40,7 +43,7 @@ TestDatabase::TestDatabase(Mode mode, bool schema, const QString& defaultCharact
             throw fb::Error(reason);
         p.protocol = fb::Protocol::Tcp;
         p.server = env("VELSORA_TEST_FB_HOST");
-        p.port = env("VELSORA_TEST_FB_PORT", QStringLiteral("3050"));
+        p.port = env("VELSORA_TEST_FB_PORT");
         p.user = env("VELSORA_TEST_FB_USER", QStringLiteral("SYSDBA"));
         p.password = env("VELSORA_TEST_FB_PASSWORD");
         p.database = QDir(env("VELSORA_TEST_FB_DIR")).filePath(name);
