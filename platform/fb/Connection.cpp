@@ -66,6 +66,11 @@ void Connection::attach(bool create, const QString& defaultCharacterSet)
     if (!password.isEmpty())
         dpb->insertString(&status, isc_dpb_password, password.constData());
     dpb->insertString(&status, isc_dpb_lc_ctype, "UTF8");
+    // The embedded engine alone: by default a file it cannot open is tried once more through
+    // a server on this machine's port 3050, which would hand that server our user name and
+    // password for a database it was never meant to serve.
+    if (params.protocol == Protocol::Local)
+        dpb->insertString(&status, isc_dpb_config, "Providers = Engine12");
     if (params.connectTimeout > 0)
         dpb->insertInt(&status, isc_dpb_connect_timeout, params.connectTimeout);
     if (create) {

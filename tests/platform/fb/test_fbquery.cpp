@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
 
@@ -413,6 +414,37 @@ private Q_SLOTS:
         const QString error = errorOf([&] { c.open(); });
         QVERIFY2(!error.isEmpty(), "the connect did not fail");
         QVERIFY(!c.connected());
+    }
+
+    // A local database is the embedded engine's alone: a file it cannot open is never
+    // tried again through a server on this machine, which would get our user name and
+    // password for it.
+    void localNeverReachesAServer()
+    {
+        const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        QVERIFY(listener >= 0);
+        auto closeListener = qScopeGuard([&] { ::close(listener); });
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(3050); // where Firebird's client looks for a server of its own
+        if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            QSKIP("port 3050 of this machine is taken: a server of the machine runs there");
+        QVERIFY(::listen(listener, 8) == 0);
+
+        QTemporaryDir dir;
+        fb::Connection c;
+        c.params.protocol = fb::Protocol::Local;
+        c.params.server = "LOCAL";
+        c.params.database = dir.filePath("neni-tu.fdb");
+        c.params.user = "SYSDBA";
+        c.params.password = "heslo";
+        const QString error = errorOf([&] { c.open(); });
+        QVERIFY2(error.contains(c.params.database), qPrintable(error));
+        const int reached = ::accept(listener, nullptr, nullptr);
+        if (reached >= 0)
+            ::close(reached);
+        QVERIFY2(reached < 0, "the connect went on to a server on port 3050");
     }
 
     void clientLibrary()
