@@ -128,10 +128,13 @@ bool isPaperSide(qreal pixels)
     return pixels > 0 && pixels <= maxPaperMm * pixelsPerMm;
 }
 
-// The program writes its colours as RGB, and no colour where there is none.
+// The program writes its colours as RGB, and no colour where there is none: a colour that
+// an RGB copy of itself does not equal is of another kind.
 bool isColor(const QColor& c, bool noneAllowed)
 {
-    return c.spec() == QColor::Rgb || (noneAllowed && c.spec() == QColor::Invalid);
+    if (!c.isValid())
+        return noneAllowed;
+    return c == c.toRgb();
 }
 
 bool readItem(QDataStream& in, PageItem& item)
