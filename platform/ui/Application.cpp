@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <csignal>
+
 namespace ui {
 
 namespace {
@@ -40,6 +42,10 @@ private:
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
 {
+    // By default a write past the size limit of files (ulimit -f) ends the program without
+    // a word; ignored, the write fails as on a full disk, and the file's writer says so and
+    // keeps the file as it was.
+    ::signal(SIGXFSZ, SIG_IGN);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

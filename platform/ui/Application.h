@@ -6,7 +6,8 @@ namespace ui {
 
 // The program's application object. An error that escapes an event handler ends that
 // handler in the default error box instead of ending the program; handlers that run a
-// user's operation catch their errors themselves (ui::guarded), this is the last net.
+// user's operation catch their errors themselves (ui::guarded), this is the last net. A
+// write past the size limit of files fails as on a full disk rather than ending it.
 class Application : public QApplication {
     Q_OBJECT
 

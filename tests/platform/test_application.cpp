@@ -1,3 +1,5 @@
+#include "ChildProcess.h"
+#include "platform/report/FileOutput.h"
 #include "platform/ui/Application.h"
 
 #include <QDir>
@@ -9,8 +11,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-// What the program's start-up gives Qt's own dialogs, in an environment that names no
-// locale (the tests run under C.UTF-8): Czech names, the workstation's dates and sizes.
+#include <cerrno>
+#include <sys/resource.h>
+
+// What the program's start-up gives: Qt's own dialogs, in an environment that names no
+// locale (the tests run under C.UTF-8), Czech names and the workstation's dates and sizes;
+// and a program that outlives a write past the size limit of files.
 class TestApplication : public QObject
 {
     Q_OBJECT
@@ -62,7 +68,41 @@ private Q_SLOTS:
         QCOMPARE(model->data(at.siblingAtColumn(3)).toString(),
             workstation.toString(info.lastModified(), QLocale::ShortFormat));
     }
+
+    // Past the size limit of files (ulimit -f) a write fails as on a full disk, and the
+    // program goes on to say so and to leave no file behind, instead of being ended there
+    // by the system.
+    void writePastTheFileSizeLimit()
+    {
+        const QString file = m_dir.filePath("velka.pdf");
+        const std::optional<QByteArray> said = runInChild([&] {
+            struct rlimit limit
+            {
+            };
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = 4096;
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                return QByteArray("no limit set");
+            report::FileOutput out(file);
+            if (out.open()) {
+                out.write(QByteArray(200000, 'x'));
+                out.commit();
+            }
+            return out.failure().toUtf8();
+        });
+        QVERIFY2(said, "the program ended at the write");
+        QCOMPARE(QString::fromUtf8(*said), report::writeErrorReason(EFBIG));
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "zprava.pdf" });
+    }
 };
 
-QTEST_MAIN(TestApplication)
+// The program's own application object, made as its start makes it.
+int main(int argc, char** argv)
+{
+    ui::Application app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestApplication test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_application.moc"

@@ -8,8 +8,8 @@
 struct ChildLimits
 {
     // The size files may grow to, in bytes; negative: no limit. A write past it fails as
-    // a write to a full disk does (EFBIG; SIGXFSZ is ignored), which shows what a program
-    // does on a full disk without filling one.
+    // a write to a full disk does (EFBIG; SIGXFSZ is ignored, as the program ignores it),
+    // which shows what a program does on a full disk without filling one.
     qint64 fileSize = -1;
     // Run as nobody when the tests run as root, whom permissions do not stop.
     bool asNobody = false;
