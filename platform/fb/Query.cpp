@@ -172,6 +172,9 @@ struct Query::Impl {
     std::vector<unsigned> inputOffsets;
     std::vector<unsigned> inputNullOffsets;
     std::vector<unsigned char> inputBuffer;
+    // The values of the last execute, for the refusal of a text that a fetch finds its
+    // column cannot hold.
+    std::vector<QVariant> values;
 
     QDate decodeDate(ISC_DATE d) const
     {
@@ -548,9 +551,11 @@ QStringList unstorableCharacters(Connection& connection, const QStringList& text
     return inOrder;
 }
 
-// Firebird's failure of a statement. A text that a column of a real character set cannot
-// hold gets the same refusal as one for a NONE column: the message metadata of our UTF8
-// connection names UTF8 for such columns, so only the server could tell.
+// Firebird's failure of a statement or of a fetch of its rows. A text that a column of a
+// real character set cannot hold gets the same refusal as one for a NONE column: the
+// message metadata of our UTF8 connection names UTF8 for such columns, so only the server
+// could tell, and a text compared with such a column reaches it only as the rows are
+// fetched.
 void checkStatement(detail::Status& status, Connection& connection, const std::vector<QVariant>& values)
 {
     if (!status.failed())
@@ -579,7 +584,8 @@ void Query::execute()
     detail::Status status(client);
     const std::vector<Column>& described = d->params;
     const unsigned count = unsigned(described.size());
-    std::vector<QVariant> values(count);
+    std::vector<QVariant>& values = d->values;
+    values.assign(count, QVariant());
     std::vector<Carrier> carriers(count);
     std::vector<QByteArray> texts(count); // of texts and blobs, as they travel
     // Whatever a NONE column cannot hold is refused before anything, a blob included, is
@@ -726,7 +732,7 @@ void Query::fetch()
     }
     d->hasRow = false;
     m_eof = true;
-    status.check();
+    checkStatement(status, *m_connection, d->values);
 }
 
 bool Query::next()
@@ -742,6 +748,7 @@ bool Query::next()
 void Query::close()
 {
     d->releaseCursor();
+    d->values.clear();
     d->hasRow = false;
     m_open = false;
     m_eof = true;

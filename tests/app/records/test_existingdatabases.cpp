@@ -172,6 +172,23 @@ private Q_SLOTS:
         QCOMPARE(messages.texts(), QStringList { unstorable.arg("→ ✓") });
         QCOMPARE(messages.messages[0].kind, ui::MessageKind::Error);
         QCOMPARE(count(db.connection(), "VOZY"), 2);
+
+        // A plate the database cannot hold is refused as it is looked for among the others,
+        // and the dialog stays with it.
+        messages.clear();
+        driver.then([](QWidget* d) {
+            QVERIFY(detail<TFVozyDet>(d));
+            FVozyDet->scSPZ->setText("3A→ 0001");
+            FVozyDet->scTyp->setText("Sanitka");
+            press(Qt::Key_F2);
+            QVERIFY(d->isVisible());
+            QCOMPARE(FVozyDet->scSPZ->text(), QStringLiteral("3A→ 0001"));
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
+        key(FVozy, Qt::Key_Insert);
+        QVERIFY(driver.done());
+        QCOMPARE(messages.texts(), QStringList { unstorable.arg("→") });
+        QCOMPARE(count(db.connection(), "VOZY"), 2);
         QVERIFY(!FVozy->trMaster.active() && !FVozy->trSQLProstredky.active());
     }
 

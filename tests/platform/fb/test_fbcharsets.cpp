@@ -233,8 +233,11 @@ private Q_SLOTS:
             add("text blob", cs, "UPDATE T SET B = :X WHERE ID = 1", arrows, "", "→ ✓");
             add("two texts, each character once", cs, "UPDATE T SET V = :X, B = :Y WHERE ID = 1", "→ a →",
                 "Šťáva ✓ 🚑 →", "→ ✓ 🚑");
+            // As a duplicate check or the login compares: the server meets the text only as
+            // it fetches the rows.
+            add("comparison", cs, "SELECT COUNT(*) FROM T WHERE V = :X", "1A→ 2345", "", "→");
+            add("rows compared", cs, "SELECT ID FROM T WHERE V STARTING WITH :X", "1A→", "", "→");
         }
-        add("comparison", "NONE", "SELECT COUNT(*) FROM T WHERE V = :X", "1A→ 2345", "", "→");
         // Checked before the row could be refused for anything else.
         add("a row that would be refused anyway", "NONE", "INSERT INTO T (ID, B) VALUES (1, :X)", arrows, "", "→ ✓");
         add("a character the code page leaves undefined", "WIN1250", "UPDATE T SET V = :X WHERE ID = 1",
