@@ -56,14 +56,21 @@ fb_as_firebird() {
         setpriv --reuid=firebird --regid=firebird --init-groups "$@"
 }
 
+# Port 0: no server yet, for the password step, whose files the embedded engine alone opens.
 fb_write_config() {
     local root=$fb_folder/root
     # Debian's settings, with the port, the address and the security database of our own.
-    grep -Ev '^[[:space:]]*(RemoteServicePort|RemoteServiceName|RemoteBindAddress|SecurityDatabase)[[:space:]]*=' \
+    grep -Ev '^[[:space:]]*(RemoteServicePort|RemoteServiceName|RemoteBindAddress|SecurityDatabase|Providers)[[:space:]]*=' \
         "$fb_installed/firebird.conf" >"$root/firebird.conf.part"
     # Bound to the address, not the name localhost: /etc/hosts need not name it.
     printf '\nRemoteServicePort = %s\nRemoteBindAddress = 127.0.0.1\nSecurityDatabase = %s\n' \
         "$1" "$root/security3.fdb" >>"$root/firebird.conf.part"
+    # By default a file that the embedded engine cannot open goes on to a server on this
+    # machine's port 3050, the machine's own: the new password would reach its security
+    # database.
+    if [ "$1" = 0 ]; then
+        printf 'Providers = Engine12\n' >>"$root/firebird.conf.part"
+    fi
     mv "$root/firebird.conf.part" "$root/firebird.conf"
 }
 
