@@ -347,6 +347,31 @@ private Q_SLOTS:
         QCOMPARE(r.prepare().pageCount(), 0);
     }
 
+    // Printing reads a template as far as the end of its root element: whatever follows,
+    // even text that is no XML, does not stop a template that prints from printing.
+    void textAfterTheRootDoesNotStopPrinting_data()
+    {
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("an unclosed tag") << QByteArray("<neuzavreno");
+        QTest::newRow("a second root element") << QByteArray("<TfrxReport/>\n");
+        QTest::newRow("plain text") << QString("konec šablony\n").toUtf8();
+    }
+    void textAfterTheRootDoesNotStopPrinting()
+    {
+        QFETCH(QByteArray, after);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("dekurz.fr3");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(kit::templateXml() + after);
+        f.close();
+        const kit::Data data({ 3, 70, 2 });
+        Report r;
+        QVERIFY(r.loadFromFile(file));
+        data.attach(r);
+        checkPages(r.prepare(), data);
+    }
+
     void missingTemplateGivesEmptyReport()
     {
         QTemporaryDir dir;
