@@ -128,13 +128,25 @@ bool isPaperSide(qreal pixels)
     return pixels > 0 && pixels <= maxPaperMm * pixelsPerMm;
 }
 
-// The program writes its colours as RGB, and no colour where there is none: a colour that
-// an RGB copy of itself does not equal is of another kind.
-bool isColor(const QColor& c, bool noneAllowed)
+// A colour as QDataStream writes it: its kind, then alpha, red, green, blue and a pad in 16
+// bits. The program writes its colours as RGB, and no colour where there is none; any
+// other kind is refused from its byte, before a QColor is built, since QColor keeps the
+// kind as an enum that a stray byte is no value of.
+bool readColor(QDataStream& in, QColor& color, bool noneAllowed)
 {
-    if (!c.isValid())
-        return noneAllowed;
-    return c == c.toRgb();
+    qint8 kind = 0;
+    quint16 alpha = 0, red = 0, green = 0, blue = 0, pad = 0;
+    in >> kind >> alpha >> red >> green >> blue >> pad;
+    if (in.status() != QDataStream::Ok)
+        return false;
+    if (kind == qint8(QColor::Invalid) && noneAllowed) {
+        color = QColor();
+        return true;
+    }
+    if (kind != qint8(QColor::Rgb))
+        return false;
+    color = QColor::fromRgba64(red, green, blue, alpha);
+    return true;
 }
 
 bool readItem(QDataStream& in, PageItem& item)
@@ -142,9 +154,13 @@ bool readItem(QDataStream& in, PageItem& item)
     quint8 kind = 0;
     qint32 sides = 0;
     double frameWidth = 0;
-    in >> kind >> item.rect >> item.fill >> sides >> frameWidth >> item.frame.color;
-    if (kind > quint8(PageItem::Kind::Line) || !isLength(item.rect) || !isLength(frameWidth)
-        || !isColor(item.fill, true) || !isColor(item.frame.color, true))
+    in >> kind >> item.rect;
+    if (!readColor(in, item.fill, true))
+        return false;
+    in >> sides >> frameWidth;
+    if (!readColor(in, item.frame.color, true))
+        return false;
+    if (kind > quint8(PageItem::Kind::Line) || !isLength(item.rect) || !isLength(frameWidth))
         return false;
     item.kind = PageItem::Kind(kind);
     item.frame.sides = sides;
@@ -161,11 +177,12 @@ bool readItem(QDataStream& in, PageItem& item)
     double pixelSize = 0, gapX = 0, gapY = 0, spacing = 0, width = 0;
     qint32 align = 0;
     QString shown;
-    in >> s.font.family >> pixelSize >> s.font.bold >> s.font.italic >> s.font.underline >> s.font.color >> align
-        >> s.wordWrap >> gapX >> gapY >> spacing >> width >> shown >> item.textOrigin >> item.clip;
+    in >> s.font.family >> pixelSize >> s.font.bold >> s.font.italic >> s.font.underline;
+    if (!readColor(in, s.font.color, false))
+        return false;
+    in >> align >> s.wordWrap >> gapX >> gapY >> spacing >> width >> shown >> item.textOrigin >> item.clip;
     if (in.status() != QDataStream::Ok || !(pixelSize > 0 && pixelSize <= maxFontPixels) || !isLength(gapX)
-        || !isLength(gapY) || !isLength(spacing) || !(width >= 0 && width <= maxLength) || !isLength(item.textOrigin)
-        || !isColor(s.font.color, false))
+        || !isLength(gapY) || !isLength(spacing) || !(width >= 0 && width <= maxLength) || !isLength(item.textOrigin))
         return false;
     s.font.pixelSize = pixelSize;
     s.hAlign = Qt::Alignment(align);

@@ -87,8 +87,8 @@ public:
     QString writePdf(const QString& fileName, const QString& title = QString()) const;
 
     // The prepared report in a file of our own; the texts are laid out again on opening.
-    // A file with numbers beyond the bounds a template's have, or with colours that are
-    // none, is refused as damaged.
+    // A file with numbers beyond the bounds a template's have, or with colours of a kind
+    // other than the RGB (or none) that it writes, is refused as damaged.
     QString save(const QString& fileName) const;
     static std::optional<PreparedReport> open(const QString& fileName, QString* error);
 

@@ -48,7 +48,7 @@ public:
     {
     }
 
-    Template read()
+    Template read(bool whole)
     {
         if (!m_xml.readNextStartElement())
             fail(QStringLiteral("soubor neobsahuje XML"));
@@ -61,6 +61,8 @@ public:
                 m_xml.skipCurrentElement(); // dictionary, variables, script, dialogue pages
         }
         checkXml();
+        if (whole)
+            readPastRoot();
         return m_template;
     }
 
@@ -76,6 +78,29 @@ private:
     {
         if (m_xml.hasError())
             fail(QStringLiteral("chyba XML: %1").arg(m_xml.errorString()));
+    }
+
+    // Well-formed XML has only white space, comments and processing instructions after its
+    // root element. The stream reader refuses the rest itself, except a document type.
+    void readPastRoot()
+    {
+        while (!m_xml.atEnd()) {
+            switch (m_xml.readNext()) {
+            case QXmlStreamReader::Comment:
+            case QXmlStreamReader::ProcessingInstruction:
+            case QXmlStreamReader::EndDocument:
+            case QXmlStreamReader::Invalid: // an error, reported below
+                break;
+            case QXmlStreamReader::Characters:
+                if (m_xml.isWhitespace())
+                    break;
+                [[fallthrough]];
+            default:
+                fail(QStringLiteral(
+                    "za koncem kořenového prvku smí být jen mezery, komentáře a instrukce pro zpracování"));
+            }
+        }
+        checkXml();
     }
 
     // A number from -limit to limit.
@@ -288,7 +313,12 @@ private:
 
 Template parseTemplate(const QByteArray& xml)
 {
-    return Reader(xml).read();
+    return Reader(xml).read(false);
+}
+
+Template parseWholeTemplate(const QByteArray& xml)
+{
+    return Reader(xml).read(true);
 }
 
 } // namespace report

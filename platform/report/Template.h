@@ -137,7 +137,12 @@ struct Template
     int skippedObjects = 0;
 };
 
-// Reads the XML form; throws TemplateError for a text that is no template.
+// Reads the XML form; throws TemplateError for a text that is no template. Printing reads
+// it: as far as the end of the root element and never what follows, so that a template
+// that prints keeps printing.
 Template parseTemplate(const QByteArray& xml);
+// The same, and the whole text must be well-formed XML: after the root element only white
+// space, comments and processing instructions. What the template editor saves.
+Template parseWholeTemplate(const QByteArray& xml);
 
 } // namespace report

@@ -49,10 +49,11 @@ TemplateEditor::TemplateEditor(const QString& fileName, std::function<bool()> re
 bool TemplateEditor::save()
 {
     // A text that is no template must not replace the file: every print would be refused
-    // until someone mended it by hand.
+    // until someone mended it by hand. Printing stops reading at the end of the root
+    // element; what is saved here is well-formed to its end.
     const QByteArray text = m_edit->toPlainText().toUtf8();
     try {
-        parseTemplate(text);
+        parseWholeTemplate(text);
     } catch (const TemplateError& e) {
         ui::showError(templateLoadMessage(m_fileName, e.reason()));
         return false;

@@ -8,8 +8,9 @@ class QPlainTextEdit;
 namespace report {
 
 // A template as plain text: a visual report designer is a product of its own. Saving
-// reads the text as a template first: one that is not gets the template's message, and
-// the editor stays open with it and the file as it was. A template is written whole or
+// reads the text as a template first, to its end: one that is not, or that is not
+// well-formed XML after its root element, gets the template's message, and the editor
+// stays open with it and the file as it was. A template is written whole or
 // not at all and handed to `reload`, which returns false to keep the editor open (its
 // message shown by the caller).
 class TemplateEditor : public QDialog

@@ -24,7 +24,7 @@ class TestReport : public QObject
                             fontSize = 13.0625, originY = 41.09375, frameWidth = 1.515625, lineEnd = 600.015625,
                             gapY = 1.265625;
 
-    // A page with a framed text in a colour of its own and a line.
+    // A page with a framed text in a colour of its own on a fill of its own, and a line.
     static PreparedReport markedReport()
     {
         report::TextStyle style;
@@ -35,6 +35,7 @@ class TestReport : public QObject
         text.rect = QRectF(rectLeft, 40.5, 500.25, 60.75);
         text.frame.sides = report::FrameLeft | report::FrameBottom;
         text.frame.width = frameWidth;
+        text.fill = QColor(0xab, 0xcd, 0xef);
         text.text = std::make_shared<const report::TextBlock>(QStringLiteral("Označená sestava"), style, textWidth);
         text.lineCount = text.text->lineCount();
         text.textOrigin = QPointF(32.5, originY);
@@ -346,6 +347,31 @@ private Q_SLOTS:
         QCOMPARE(r.prepare().pageCount(), 0);
     }
 
+    // Printing reads a template as far as the end of its root element: whatever follows,
+    // even text that is no XML, does not stop a template that prints from printing.
+    void textAfterTheRootDoesNotStopPrinting_data()
+    {
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("an unclosed tag") << QByteArray("<neuzavreno");
+        QTest::newRow("a second root element") << QByteArray("<TfrxReport/>\n");
+        QTest::newRow("plain text") << QString("konec šablony\n").toUtf8();
+    }
+    void textAfterTheRootDoesNotStopPrinting()
+    {
+        QFETCH(QByteArray, after);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("dekurz.fr3");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(kit::templateXml() + after);
+        f.close();
+        const kit::Data data({ 3, 70, 2 });
+        Report r;
+        QVERIFY(r.loadFromFile(file));
+        data.attach(r);
+        checkPages(r.prepare(), data);
+    }
+
     void missingTemplateGivesEmptyReport()
     {
         QTemporaryDir dir;
@@ -406,6 +432,31 @@ private Q_SLOTS:
         }
     }
 
+    // The colours of a report saved by this program come back as they were: RGB ones and
+    // none where there is none.
+    void savedColoursOpenAsTheyWereSaved()
+    {
+        const PreparedReport prepared = markedReport();
+        QTemporaryDir dir;
+        const QString file = dir.filePath("x.sestava");
+        QCOMPARE(prepared.save(file), QString());
+        QString error;
+        const std::optional<PreparedReport> opened = PreparedReport::open(file, &error);
+        QVERIFY2(opened, qPrintable(error));
+        const QList<report::PageItem>& saved = prepared.pages.first().items;
+        const QList<report::PageItem>& read = opened->pages.first().items;
+        QCOMPARE(read.size(), saved.size());
+        for (int i = 0; i < saved.size(); ++i) {
+            QCOMPARE(read.at(i).fill, saved.at(i).fill);
+            QCOMPARE(read.at(i).fill.spec(), saved.at(i).fill.spec());
+            QCOMPARE(read.at(i).frame.color, saved.at(i).frame.color);
+            QCOMPARE(read.at(i).frame.color.spec(), QColor::Rgb);
+        }
+        QVERIFY(!read.at(1).fill.isValid());
+        QCOMPARE(read.at(0).text->style().font.color, QColor(0x12, 0x34, 0x56));
+        QCOMPARE(read.at(0).text->style().font.color.spec(), QColor::Rgb);
+    }
+
     void brokenSavedReport_data()
     {
         QTest::addColumn<int>("keep"); // bytes of a good file kept; -1: another file
@@ -458,10 +509,19 @@ private Q_SLOTS:
         QTest::newRow("a frame width that is NaN") << number(frameWidth) << number(nan);
         QTest::newRow("a line beyond every length") << number(lineEnd) << number(1e300);
         QTest::newRow("a gap that is NaN") << number(gapY) << number(nan);
-        // A colour: its kind, then alpha, red, green and blue in 16 bits and a pad.
+        // A colour: its kind, then alpha, red, green and blue in 16 bits and a pad. A kind
+        // beyond the few QColor knows must be refused before a QColor holds it.
         const QByteArray color = QByteArray::fromHex("01ffff121234345656");
+        const QByteArray fill = QByteArray::fromHex("01ffffababcdcdefef");
         QTest::newRow("a colour of no known kind") << color << QByteArray::fromHex("2affff121234345656");
+        QTest::newRow("a colour of a kind below every kind") << color << QByteArray::fromHex("ffffff121234345656");
+        QTest::newRow("a colour of the lowest kind a byte holds") << color << QByteArray::fromHex("80ffff121234345656");
+        QTest::newRow("a fill of a kind just past the known ones") << fill << QByteArray::fromHex("06ffffababcdcdefef");
         QTest::newRow("a text in no colour") << color << QByteArray::fromHex("00ffff121234345656");
+        // Kinds that QColor knows but this program never writes: one of floating-point parts
+        // (opaque red, equal to its RGB copy), and one in HSV.
+        QTest::newRow("a fill in extended RGB") << fill << QByteArray::fromHex("053c003c0000000000");
+        QTest::newRow("a fill in HSV") << fill << QByteArray::fromHex("02ffff121234345656");
     }
     void hostileSavedReport()
     {

@@ -389,6 +389,18 @@ private Q_SLOTS:
         QTest::newRow("a colour that is none") << "HAlign=\"haCenter\""
                                                << "Font.Color=\"modrá\""
                                                << "hodnota „modrá“ atributu Font.Color není barva";
+        // Printing stops reading at the end of the root element; what the editor saves is
+        // well-formed to its end.
+        const QString root = QStringLiteral("</TfrxReport>");
+        QTest::newRow("an unclosed tag after the last line") << root << root + "\n<neuzavreno"
+                                                             << "řádek 21: chyba XML: ";
+        QTest::newRow("a second root element") << root << root + "\n<TfrxReport/>"
+                                               << "řádek 20: chyba XML: ";
+        QTest::newRow("text after the root element") << root << root + "\nkonec"
+                                                     << "řádek 20: chyba XML: ";
+        QTest::newRow("a document type after the root element")
+            << root << root + "\n<!DOCTYPE TfrxReport>"
+            << "za koncem kořenového prvku smí být jen mezery, komentáře a instrukce pro zpracování";
     }
     void unreadableTemplateIsNotSaved()
     {
@@ -426,6 +438,44 @@ private Q_SLOTS:
                      QStringLiteral("Šablonu sestavy „%1“ nelze načíst: ").arg(QDir::toNativeSeparators(f.file)))
                 && message.contains(reason),
             qPrintable(message));
+    }
+
+    // After the root element the editor saves what well-formed XML allows there, and the
+    // program's own template as it is.
+    void wellFormedTemplateIsSaved_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // the file the editor opens
+        QTest::addColumn<QString>("after"); // typed after the root element
+        QTest::newRow("blank lines") << kit::templateXml() << "\n\n   \n\t\n";
+        QTest::newRow("a comment") << kit::templateXml() << "<!-- upraveno -->\n";
+        QTest::newRow("a processing instruction") << kit::templateXml() << "<?velsora poznámka?>\n";
+        QFile program(QStringLiteral(VELSORA_SOURCE_DIR "/app/records/dekurz.fr3"));
+        QVERIFY(program.open(QIODevice::ReadOnly));
+        QTest::newRow("the program's template, unchanged") << program.readAll() << "";
+    }
+    void wellFormedTemplateIsSaved()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, after);
+        Fixture f;
+        f.writeTemplate(content);
+        MessageRecorder messages;
+        ModalDriver driver;
+        QString typed;
+        bool saved = false;
+        driver.then([&](QWidget* w) {
+            auto* editor = qobject_cast<report::TemplateEditor*>(w);
+            QVERIFY(editor);
+            typed = editor->editor()->toPlainText() + after;
+            editor->editor()->setPlainText(typed);
+            saved = editor->save();
+        });
+        f.trigger("acUpravit");
+        QVERIFY(driver.done());
+        QVERIFY(messages.messages.isEmpty());
+        QVERIFY(saved);
+        QCOMPARE(QString::fromUtf8(readFile(f.file)), typed);
+        QVERIFY(typed.startsWith(QString::fromUtf8(content)));
     }
 
     // A saved report's pages are fixed: while one is shown, page setup is not offered, and
