@@ -6,6 +6,8 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <limits>
 
 TkdMemo::TkdMemo(QWidget* parent)
@@ -34,35 +36,82 @@ void TkdMemo::onChange()
         ui::setTag(window(), FParentTagOnChange);
 }
 
+namespace {
+
+// A line break is stored as CR LF.
+constexpr int lineBreakLength = 2;
+
+} // namespace
+
+void TkdMemo::setStoredText(const QString& text)
+{
+    setPlainText(text);
+    m_stored = text;
+    m_storedShown = document()->toRawText();
+}
+
+QString TkdMemo::storedText() const
+{
+    // The raw text keeps every character as it is; its block ends are the line breaks.
+    QString shown = document()->toRawText();
+    if (shown == m_storedShown)
+        return m_stored;
+    return shown.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
+}
+
 int TkdMemo::room() const
 {
     if (FMaxLength == 0)
         return std::numeric_limits<int>::max();
+    const QTextDocument* d = document();
     const QTextCursor c = textCursor();
-    const int length = document()->characterCount() - 1; // without the closing paragraph mark
-    return qMax(0, FMaxLength - (length - (c.selectionEnd() - c.selectionStart())));
+    // Every character but the closing paragraph mark, and one more for each block end.
+    const int length = d->characterCount() - 1 + d->blockCount() - 1;
+    const int selected = c.selectionEnd() - c.selectionStart() + d->findBlock(c.selectionEnd()).blockNumber()
+        - d->findBlock(c.selectionStart()).blockNumber();
+    return qMax(0, FMaxLength - (length - selected));
+}
+
+QString TkdMemo::incoming(const QString& text) const
+{
+    // U+2028 too: pasted, it would be kept as a character that looks like a line break,
+    // which a Windows-1250 database cannot hold.
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    for (QChar& c : t)
+        if (c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = u'\n';
+    const int limit = room();
+    qsizetype fits = 0;
+    for (int used = 0; fits < t.size(); ++fits) {
+        const int length = t.at(fits) == u'\n' ? lineBreakLength : 1;
+        if (length > limit - used)
+            break;
+        used += length;
+    }
+    return fmt::cutToLength(t, fits);
 }
 
 void TkdMemo::insertFromMimeData(const QMimeData* source)
 {
-    if (FMaxLength == 0 || !source->hasText()) {
+    if (!source->hasText()) {
         QPlainTextEdit::insertFromMimeData(source);
         return;
     }
     QMimeData cut;
-    cut.setText(fmt::cutToLength(source->text(), room()));
+    cut.setText(incoming(source->text()));
     QPlainTextEdit::insertFromMimeData(&cut);
 }
 
 void TkdMemo::inputMethodEvent(QInputMethodEvent* event)
 {
-    if (FMaxLength == 0 || event->commitString().size() <= room()) {
+    const QString commit = incoming(event->commitString());
+    if (commit == event->commitString()) {
         QPlainTextEdit::inputMethodEvent(event);
         return;
     }
     QInputMethodEvent cut(event->preeditString(), event->attributes());
-    cut.setCommitString(
-        fmt::cutToLength(event->commitString(), room()), event->replacementStart(), event->replacementLength());
+    cut.setCommitString(commit, event->replacementStart(), event->replacementLength());
     QPlainTextEdit::inputMethodEvent(&cut);
 }
 
@@ -100,6 +149,15 @@ void TkdMemo::keyPressEvent(QKeyEvent* event)
     // The line is taken before the memo moves the caret.
     if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)
         Radek = caretLine();
+    // Shift+Enter would put in U+2028, which looks like a line break but is not stored as
+    // one: it types a line break as Enter does, as the Windows memo did.
+    if (event->matches(QKeySequence::InsertLineSeparator)) {
+        QKeyEvent enter(QEvent::KeyPress, event->key(), event->modifiers() & ~Qt::ShiftModifier, event->text(),
+            event->isAutoRepeat(), event->count());
+        keyPressEvent(&enter);
+        event->setAccepted(enter.isAccepted());
+        return;
+    }
     const bool lineBreak = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (lineBreak)
         m_enterDown = true;
@@ -107,7 +165,7 @@ void TkdMemo::keyPressEvent(QKeyEvent* event)
     const QString typed = event->text();
     // Judged by the whole first character: half of a pair is no printable character.
     const bool types = lineBreak || (!typed.isEmpty() && QChar::isPrint(typed.toUcs4().constFirst()));
-    if (types && !(event->modifiers() & Qt::ControlModifier) && room() < (lineBreak ? 1 : typed.size())) {
+    if (types && !(event->modifiers() & Qt::ControlModifier) && room() < (lineBreak ? lineBreakLength : typed.size())) {
         event->accept();
         return;
     }

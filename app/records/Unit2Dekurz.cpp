@@ -96,7 +96,7 @@ qint64 TForm2::zapis_dekurz(Zapis typ, const QString& id)
     SqlParametry parametry { { QStringLiteral("ID"), id }, ja,
         { QStringLiteral("DATUM"), datum_dekurzu(Form4->scDatum->text()) },
         { QStringLiteral("CAS"), cas_dekurzu(Form4->scCas->text()) },
-        { QStringLiteral("TEXT"), Form4->scText->toPlainText() },
+        { QStringLiteral("TEXT"), Form4->scText->storedText() },
         { QStringLiteral("PRISTI_DATUM"), datum_dekurzu(Form4->scPristiDatum->text()) },
         { QStringLiteral("PRISTI_CAS"), cas_dekurzu(Form4->scPristiCas->text()) } };
     if (typ == Zapis::Opravit)
@@ -129,7 +129,7 @@ void TForm2::acDekPridatExecute()
         Form4 = new TForm4(this);
     Form4->scDatum->setText(fmt::dateToStr(fmt::Clock::today()));
     Form4->scCas->setText(QString());
-    Form4->scText->setPlainText(QString());
+    Form4->scText->setStoredText(QString());
     Form4->scPristiDatum->setText(QString());
     Form4->scPristiCas->setText(QString());
     const qint64 zmeneno = uloz_z_dialogu(Form4, [&] { return zapis_dekurz(Zapis::Pridat, id); });
@@ -165,7 +165,7 @@ void TForm2::acDekOpravitExecute()
         Form4 = new TForm4(this);
     Form4->scDatum->setText(datum);
     Form4->scCas->setText(cas);
-    Form4->scText->setPlainText(text);
+    Form4->scText->setStoredText(text);
     Form4->scPristiDatum->setText(pristiDatum);
     Form4->scPristiCas->setText(pristiCas == QLatin1String("0:00") ? QString() : pristiCas);
     const qint64 zmeneno = uloz_z_dialogu(Form4, [&] { return zapis_dekurz(Zapis::Opravit, id); });

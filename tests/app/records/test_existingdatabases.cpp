@@ -13,6 +13,8 @@
 #include "controls/kodraEdit.h"
 #include "controls/kodraMemo.h"
 #include "platform/fb/ClientLibrary.h"
+#include "platform/fb/Query.h"
+#include "platform/fb/Transaction.h"
 #include "platform/formats/Clock.h"
 #include "platform/formats/FormatSettings.h"
 #include "platform/report/PreviewDialog.h"
@@ -33,7 +35,8 @@ const QString unstorable = QStringLiteral("Text obsahuje znaky, které databáze
 
 using Values = QList<QPair<QString, QVariant>>;
 
-void addKinds()
+// With `utf8`, a database in UTF8 made by another program too.
+void addKinds(bool utf8 = false)
 {
     QTest::addColumn<int>("databaseMode");
     QTest::addColumn<QString>("characterSet");
@@ -44,7 +47,37 @@ void addKinds()
         QTest::addRow("NONE, text as varchar, %s", m)
             << int(mode) << "NONE" << int(OriginalDatabase::CareText::Varchar);
         QTest::addRow("WIN1250, %s", m) << int(mode) << "WIN1250" << int(OriginalDatabase::CareText::Blob);
+        if (utf8)
+            QTest::addRow("UTF8, %s", m) << int(mode) << "UTF8" << int(OriginalDatabase::CareText::Blob);
     }
+}
+
+// Inserts a row as the database's own workstations stored it: in Windows-1250 bytes, or in
+// a UTF8 database through parameters.
+void insertRow(OriginalDatabase& db, bool utf8, const QString& table, const Values& values)
+{
+    if (!utf8) {
+        db.insert(table, values);
+        return;
+    }
+    QStringList columns;
+    for (const auto& value : values)
+        columns << value.first;
+    fb::Transaction t(&db.connection());
+    fb::Query q(&db.connection(), &t);
+    q.setSql({ QStringLiteral("INSERT INTO %1 (%2) VALUES (:%3)")
+                   .arg(table, columns.join(u", "), columns.join(QStringLiteral(", :"))) });
+    for (const auto& [column, value] : values)
+        q.setParam(column, value);
+    q.execute();
+    q.close();
+    t.commit();
+}
+
+// A text's bytes as the database holds them.
+QByteArray bytesOf(const QString& text, bool utf8)
+{
+    return utf8 ? text.toUtf8() : OriginalDatabase::windows1250(text);
 }
 
 } // namespace
@@ -217,6 +250,97 @@ private Q_SLOTS:
         QCOMPARE(PrihlasenyId, id);
         QCOMPARE(PrihlasenyPrava, quint16(4));
         QCOMPARE(main.windowTitle(), QStringLiteral("přihlášený uživatel: Jiří Řehoř"));
+    }
+
+    // A care record opened and saved unchanged keeps its bytes, whatever its line ends; a
+    // changed or new one keeps every character the user did not touch, no-break spaces
+    // included, and stores its line breaks as CR LF.
+    void careTextKeepsItsBytes_data() { addKinds(true); }
+    void careTextKeepsItsBytes()
+    {
+        ORIGINAL_DATABASE(db);
+        const bool utf8 = characterSet == u"UTF8";
+        QList<QPair<QString, QString>> unchanged { { "CR LF", "Pacientka bez obtíží.\r\nTK 135/85, převaz.\r\n" },
+            { "LF", "Pacientka bez obtíží.\nTK 135/85, převaz." }, { "CR", "Pacientka bez obtíží.\rTK 135/85.\r" },
+            { "mixed", "Převaz.\r\nKlid.\nKontrola.\r\rKonec.\n\r" },
+            { "no-break spaces", "Dávka 5\u00a0mg, MUDr.\u00a0Nováková.\r\nKlid." } };
+        if (utf8)
+            unchanged.append(qMakePair(
+                QStringLiteral("U+2028 and U+2029"), QStringLiteral("Řádek\u2028další\u2029odstavec\r\nkonec")));
+        const QString edited = QStringLiteral("Dávka 5\u00a0mg.\nKlid na lůžku.\rKontrola\u00a0zítra.")
+            + (utf8 ? QStringLiteral("\u2028Pozn.") : QString());
+        const QString editedStored = QStringLiteral("Dávka 5\u00a0mg.\r\nKlid na lůžku.\r\nKontrola\u00a0zítra.")
+            + (utf8 ? QStringLiteral("\u2028Pozn.") : QString()) + QStringLiteral(" OK");
+
+        const QString author = nove_id();
+        insertRow(db, utf8, "UZIV",
+            { { "ID", author }, { "CISLO", "201" }, { "CELEJMENO", "MUDr. Řehořová Šárka" },
+                { "HESLO", zasifruj_heslo("heslo") }, { "PRAVA", 5 } });
+        const QString patient = nove_id();
+        insertRow(db, utf8, "PACIENTI",
+            { { "ID", patient }, { "JMENO", "Šárka" }, { "PRIJMENI", "Žáková" }, { "ROCNIK", 1950 },
+                { "ADRESA", "Třebíč" }, { "POZORNOST", 1 } });
+        QStringList texts { edited };
+        for (const auto& [name, text] : unchanged)
+            texts << text;
+        QStringList ids;
+        for (int i = 0; i < texts.size(); ++i) {
+            ids << nove_id();
+            insertRow(db, utf8, "DEKURZ",
+                { { "ID", ids.last() }, { "ID_PACIENT", patient }, { "ID_UZIVATEL", author },
+                    { "DATUM", QDate(2024, 3, 1).addDays(i) }, { "CAS", QTime(8, 30) }, { "TEXT", texts.at(i) } });
+        }
+        const auto detach = attach(db);
+        setLogin(author, "MUDr. Řehořová Šárka", 5);
+        MessageRecorder messages;
+        ModalDriver driver;
+        const auto window = std::make_unique<TForm2>();
+        window->show();
+        QCOMPARE(window->qDek->recordCount(), int(ids.size()));
+
+        for (int i = 0; i < unchanged.size(); ++i) {
+            const QString& id = ids.at(i + 1);
+            QVERIFY(window->qDek->locate("ID", id));
+            driver.then([](QWidget* w) {
+                QVERIFY(qobject_cast<TForm4*>(w));
+                Form4->acUlozit->trigger();
+            });
+            window->acDekOpravit->trigger();
+            QVERIFY(driver.done());
+            QVERIFY2(db.stored("DEKURZ", "TEXT", id) == bytesOf(unchanged.at(i).second, utf8),
+                qPrintable(unchanged.at(i).first));
+        }
+
+        // The user adds to the end: the rest of the text stays as it was, the line ends
+        // become CR LF.
+        QVERIFY(window->qDek->locate("ID", ids.first()));
+        driver.then([](QWidget* w) {
+            QVERIFY(qobject_cast<TForm4*>(w));
+            Form4->scText->setFocus();
+            Form4->scText->moveCursor(QTextCursor::End);
+            QTest::keyClicks(Form4->scText, " OK");
+            Form4->acUlozit->trigger();
+        });
+        window->acDekOpravit->trigger();
+        QVERIFY(driver.done());
+        QCOMPARE(db.stored("DEKURZ", "TEXT", ids.first()), bytesOf(editedStored, utf8));
+
+        // A new record as typed, a no-break space and Enter among its keys.
+        driver.then([](QWidget* w) {
+            QVERIFY(qobject_cast<TForm4*>(w));
+            Form4->scCas->setText("9:15");
+            Form4->scText->setFocus();
+            QTest::keyClicks(Form4->scText, "Kontrola\u00a0za tyden");
+            QTest::keyClick(Form4->scText, Qt::Key_Return);
+            QTest::keyClicks(Form4->scText, "bez obtizi");
+            Form4->acUlozit->trigger();
+        });
+        window->acDekPridat->trigger();
+        QVERIFY(driver.done());
+        const QString added = window->qDek->value("ID").toString();
+        QVERIFY(!ids.contains(added));
+        QCOMPARE(db.stored("DEKURZ", "TEXT", added), bytesOf("Kontrola\u00a0za tyden\r\nbez obtizi", utf8));
+        QCOMPARE(messages.texts(), QStringList());
     }
 
     // The patients window lists the patient and the care records as stored, saves them

@@ -408,7 +408,7 @@ private Q_SLOTS:
             QCOMPARE(messages.messages.size(), 1);
             QCOMPARE(messages.messages[0].kind, ui::MessageKind::Error);
             QCOMPARE(pocet(db, "DEKURZ"), 1);
-            QCOMPARE(okno->qDek->value("TEXT").toString(), text);
+            QCOMPARE(okno->qDek->value("TEXT").toString(), QString(text).replace("\n", "\r\n"));
             QVERIFY(!okno->IBCTransaction1.active());
         });
     }
@@ -533,8 +533,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("chyba");
         QString dlouhy;
         for (int i = 0; dlouhy.size() < 5000; ++i)
-            dlouhy += QString("%1. řádek: TK 135/85, převaz, „uvozovky“ a 'apostrofy'\n").arg(i);
-        dlouhy.truncate(5000);
+            dlouhy += QString("%1. řádek: TK 135/85, převaz, „uvozovky“ a 'apostrofy'\r\n").arg(i);
+        dlouhy.truncate(dlouhy.at(4999) == u'\r' ? 4999 : 5000);
         const QVariantList obycejny { QDate(2024, 3, 15), QTime(8, 30), QVariant(), QVariant() };
         QTest::newRow("5000 characters over lines") << dlouhy << "15.3.2024"
                                                     << "8:30"
@@ -609,21 +609,23 @@ private Q_SLOTS:
             return;
         }
         QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('|')));
+        // Line breaks are stored as CR LF.
+        const QString ulozenyText = QString(text).replace("\r\n", "\n").replace("\n", "\r\n");
         const QString id = okno->qDek->value("ID").toString();
         const QVariantMap radek = dekurz(c(), id);
-        QCOMPARE(radek.value("TEXT").toString(), text);
+        QCOMPARE(radek.value("TEXT").toString(), ulozenyText);
         QCOMPARE(radek.value("DATUM"), ulozeno[0]);
         QCOMPARE(radek.value("CAS"), ulozeno[1]);
         QCOMPARE(radek.value("PRISTI_DATUM"), ulozeno[2]);
         QCOMPARE(radek.value("PRISTI_CAS"), ulozeno[3]);
         QCOMPARE(radek.value("ID_PACIENT").toString(), pac);
         QCOMPARE(radek.value("ID_UZIVATEL").toString(), m_ja);
-        QCOMPARE(okno->qDek->value("TEXT").toString(), text);
+        QCOMPARE(okno->qDek->value("TEXT").toString(), ulozenyText);
         QCOMPARE(okno->qDek->value("CELEJMENO").toString(), QString("MUDr. Králová Eva"));
 
         // Edited without a change, it stays as it is.
         driver.then([&](QWidget* w) {
-            QCOMPARE(v_dialogu(static_cast<TForm4*>(w)).text, text);
+            QCOMPARE(v_dialogu(static_cast<TForm4*>(w)).text, QString(text).replace("\r\n", "\n"));
             static_cast<TForm4*>(w)->acUlozit->trigger();
         });
         okno->acDekOpravit->trigger();

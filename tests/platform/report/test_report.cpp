@@ -123,6 +123,36 @@ private Q_SLOTS:
         checkPages(prepared, data);
     }
 
+    // Care records hold CR LF line ends as the Windows workstations stored them, or LF or CR
+    // alone as other programs did: each prints as the same line break.
+    void lineEndsPrintAlike_data()
+    {
+        QTest::addColumn<QString>("lineEnd");
+        QTest::newRow("CR LF") << "\r\n";
+        QTest::newRow("CR alone") << "\r";
+        QTest::newRow("U+2028") << "\u2028";
+    }
+    void lineEndsPrintAlike()
+    {
+        QFETCH(QString, lineEnd);
+        const kit::Data lf({ 3, 120 });
+        kit::Data other({ 3, 120 });
+        for (other.dataSet.first(); !other.dataSet.eof(); other.dataSet.next()) {
+            other.dataSet.edit();
+            other.dataSet.fieldByName("TEXT").setValue(
+                other.dataSet.fieldByName("TEXT").asString().replace(u'\n', lineEnd));
+            other.dataSet.post();
+        }
+        other.dataSet.first();
+        const PreparedReport expected = build(lf);
+        const PreparedReport prepared = build(other);
+        QVERIFY(expected.pageCount() >= 2);
+        QCOMPARE(prepared.pageCount(), expected.pageCount());
+        for (int p = 0; p < expected.pageCount(); ++p)
+            QCOMPARE(prepared.pageTexts(p), expected.pageTexts(p));
+        checkPages(prepared, lf);
+    }
+
     // A text longer than a page breaks between two lines: the lines before the break end
     // above the footer, the next page goes on right below its header.
     void longTextBreaksBetweenLines()
