@@ -1,6 +1,7 @@
 # Sourced by the test and benchmark commands, run as root: fb_start_server starts a
 # Firebird server of their own on a free port of 127.0.0.1 and exports VELSORA_TEST_FB_*
-# for the tests; fb_stop_server stops it by its PID and removes its folder.
+# for the tests; fb_stop_server stops it by its PID, only while that is still the server it
+# started, and removes its folder, only the one it made.
 #
 # The machine's own Firebird is left as it is: the private server has its own root folder
 # (configuration), its own copy of the security database with a fresh random SYSDBA
@@ -9,8 +10,49 @@
 
 fb_installed=$(echo /usr/lib/*/firebird/3.0)
 fb_machine_security=/var/lib/firebird/3.0/system/security3.fdb
+# As the kernel names the program of a running process: with no symbolic link in the path.
+fb_server_program=$(readlink -f /usr/sbin/firebird)
 fb_folder=
+# The folder as fb_start_server made it: fb_folder is used only while it is this one.
+fb_folder_made=
 FB_SERVER_PID=
+# The server's start time (clock ticks after boot): with the PID it names the process, as a
+# PID alone does not once the process has ended and its number is given to another.
+FB_SERVER_START_TIME=
+
+# True while fb_folder is the folder this shell made for its server. An empty one would
+# turn the paths below into /root, /lock and /db at the filesystem's root.
+fb_folder_ours() {
+    if [ -z "$fb_folder" ]; then
+        echo "Složka vlastního serveru Firebird není známa; nic v ní nedělám." >&2
+        return 1
+    fi
+    if [ "$fb_folder" != "$fb_folder_made" ] || [[ $fb_folder != /tmp/velsora-firebird.* ]] ||
+        [ ! -d "$fb_folder" ] || [ -L "$fb_folder" ]; then
+        echo "Složka $fb_folder není ta, kterou tento příkaz vytvořil pro svůj server Firebird; nepoužívám ji." >&2
+        return 1
+    fi
+}
+
+# Field 22 of /proc/PID/stat; the name in field 2 may hold spaces and parentheses.
+fb_start_time() {
+    local stat fields
+    read -r stat 2>/dev/null <"/proc/$1/stat" || return 1
+    read -r -a fields <<<"${stat##*) }"
+    [ -n "${fields[19]:-}" ] || return 1
+    echo "${fields[19]}"
+}
+
+# True while the PID is still the server this shell started: the same start time and the
+# server's program (an upgrade meanwhile shows it as deleted). A process that has ended
+# has no program left, so a server waiting to be reaped does not count either.
+fb_server_running() {
+    local exe
+    [ -n "$FB_SERVER_PID" ] && [ -n "$FB_SERVER_START_TIME" ] || return 1
+    [ "$(fb_start_time "$FB_SERVER_PID")" = "$FB_SERVER_START_TIME" ] || return 1
+    exe=$(readlink "/proc/$FB_SERVER_PID/exe" 2>/dev/null) || return 1
+    [ "$exe" = "$fb_server_program" ] || [ "$exe" = "$fb_server_program (deleted)" ]
+}
 
 fb_port_open() {
     (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
@@ -52,12 +94,14 @@ fb_pick_port() {
 
 # Runs a command as user firebird with the private server's root and lock folder.
 fb_as_firebird() {
+    fb_folder_ours || return 1
     FIREBIRD=$fb_folder/root FIREBIRD_LOCK=$fb_folder/lock \
         setpriv --reuid=firebird --regid=firebird --init-groups "$@"
 }
 
 # Port 0: no server yet, for the password step, whose files the embedded engine alone opens.
 fb_write_config() {
+    fb_folder_ours || return 1
     local root=$fb_folder/root
     # Debian's settings, with the port, the address and the security database of our own.
     grep -Ev '^[[:space:]]*(RemoteServicePort|RemoteServiceName|RemoteBindAddress|SecurityDatabase|Providers)[[:space:]]*=' \
@@ -74,25 +118,39 @@ fb_write_config() {
     mv "$root/firebird.conf.part" "$root/firebird.conf"
 }
 
-# Ends the server by its PID: a clean stop takes about two seconds.
+# Ends the server by its PID, only while that is still the server started here: a clean
+# stop takes about two seconds. A server that ended by itself is not looked for again: its
+# PID may belong to another process by now.
 fb_end_server() {
-    if [ -n "$FB_SERVER_PID" ] && kill -0 "$FB_SERVER_PID" 2>/dev/null; then
-        kill -TERM "$FB_SERVER_PID"
+    if fb_server_running; then
+        kill -TERM "$FB_SERVER_PID" 2>/dev/null || true
         local asked=$SECONDS
-        while kill -0 "$FB_SERVER_PID" 2>/dev/null && [ $((SECONDS - asked)) -lt 10 ]; do
+        while fb_server_running && [ $((SECONDS - asked)) -lt 10 ]; do
             sleep 0.1
         done
-        kill -KILL "$FB_SERVER_PID" 2>/dev/null || true
+        if fb_server_running; then
+            kill -KILL "$FB_SERVER_PID" 2>/dev/null || true
+        fi
         wait "$FB_SERVER_PID" 2>/dev/null || true
+    elif [ -n "$FB_SERVER_PID" ]; then
+        echo "Server Firebird s PID $FB_SERVER_PID už neběží; nic neukončuji." >&2
     fi
     FB_SERVER_PID=
+    FB_SERVER_START_TIME=
+    return 0
 }
 
 fb_stop_server() {
     fb_end_server
-    if [ -n "$fb_folder" ]; then
-        rm -rf "$fb_folder"
+    if [ -n "$fb_folder$fb_folder_made" ]; then
+        # Removed meanwhile by someone else: nothing left to do.
+        if [ -e "$fb_folder" ] || [ -L "$fb_folder" ] || [ "$fb_folder" != "$fb_folder_made" ]; then
+            if fb_folder_ours; then
+                rm -rf "$fb_folder" || true
+            fi
+        fi
         fb_folder=
+        fb_folder_made=
     fi
     return 0
 }
@@ -107,7 +165,12 @@ fb_start_server() {
     trap 'exit 130' INT
     trap 'exit 143' TERM
 
-    fb_folder=$(mktemp -d /tmp/velsora-firebird.XXXXXX)
+    fb_folder=$(mktemp -d /tmp/velsora-firebird.XXXXXX) || fb_folder=
+    fb_folder_made=$fb_folder
+    if [ -z "$fb_folder" ] || ! fb_folder_ours; then
+        echo "Složku pro vlastní server Firebird nelze vytvořit." >&2
+        return 1
+    fi
     chmod 0755 "$fb_folder"
     local root=$fb_folder/root
     install -d -m 0755 "$root"
@@ -143,18 +206,24 @@ fb_start_server() {
     for attempt in 1 2 3 4 5; do
         port=$(fb_pick_port) || break
         fb_write_config "$port"
-        # setpriv executes the server in its own place, so $! is the server's PID.
+        # The subshell, env and setpriv each execute the next in their own place, so $! is
+        # the server's PID, and its start time, taken at once, stays the server's; its
+        # program is the server's only after the last step.
         (cd / && exec env FIREBIRD="$root" FIREBIRD_LOCK="$fb_folder/lock" \
-            setpriv --reuid=firebird --regid=firebird --init-groups /usr/sbin/firebird) \
+            setpriv --reuid=firebird --regid=firebird --init-groups "$fb_server_program") \
             </dev/null >"$fb_folder/server.log" 2>&1 &
         FB_SERVER_PID=$!
+        FB_SERVER_START_TIME=$(fb_start_time "$FB_SERVER_PID") || FB_SERVER_START_TIME=
         waited=$SECONDS
         while [ $((SECONDS - waited)) -lt 10 ]; do
             fb_listens "$FB_SERVER_PID" "$port" && break
-            kill -0 "$FB_SERVER_PID" 2>/dev/null || break
+            if [ -z "$FB_SERVER_START_TIME" ] ||
+                [ "$(fb_start_time "$FB_SERVER_PID")" != "$FB_SERVER_START_TIME" ]; then
+                break
+            fi
             sleep 0.1
         done
-        if fb_listens "$FB_SERVER_PID" "$port" && fb_port_open "$port"; then
+        if fb_server_running && fb_listens "$FB_SERVER_PID" "$port" && fb_port_open "$port"; then
             export VELSORA_TEST_FB_HOST=127.0.0.1 VELSORA_TEST_FB_PORT=$port VELSORA_TEST_FB_USER=SYSDBA
             export VELSORA_TEST_FB_PASSWORD VELSORA_TEST_FB_DIR=$fb_folder/db
             echo "Vlastní server Firebird běží na 127.0.0.1:$port (PID $FB_SERVER_PID, složka $fb_folder)."
