@@ -16,12 +16,31 @@ namespace db {
 
 namespace {
 
-bool onlyComments(const QString& text)
+QString withoutComments(const QString& text)
 {
     QString rest = text;
     rest.remove(QRegularExpression(QStringLiteral("/\\*.*?\\*/"), QRegularExpression::DotMatchesEverythingOption));
     rest.remove(QRegularExpression(QStringLiteral("--[^\n]*")));
-    return rest.trimmed().isEmpty();
+    return rest.trimmed();
+}
+
+bool onlyComments(const QString& text)
+{
+    return withoutComments(text).isEmpty();
+}
+
+// Commands that isql carries out itself and the server does not take: its settings, and the
+// COMMIT that ends a script run as one transaction (the creation tool commits every
+// statement itself). SET TERM is the splitter's own; SET GENERATOR, SET STATISTICS and the
+// like are SQL and stay.
+bool isqlCommand(const QString& statement)
+{
+    static const QRegularExpression command(
+        QStringLiteral(
+            "^(SET\\s+(AUTODDL|AUTO|BAIL|BLOBDISPLAY|BLOB|COUNT|ECHO|HEADING|LIST|NAMES|PLAN|PLANONLY|ROWCOUNT|"
+            "SQL\\s+DIALECT|STATS|WARNINGS|WNG)\\b.*|COMMIT(\\s+WORK)?)$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    return command.match(withoutComments(statement)).hasMatch();
 }
 
 QString resourceScript(const QString& name)
@@ -51,14 +70,14 @@ QStringList splitScript(const QString& script)
         }
         if (trimmed.endsWith(terminator)) {
             current += line.left(line.lastIndexOf(terminator)) + u'\n';
-            if (!onlyComments(current))
+            if (!onlyComments(current) && !isqlCommand(current))
                 statements << current.trimmed();
             current.clear();
             continue;
         }
         current += line + u'\n';
     }
-    if (!onlyComments(current))
+    if (!onlyComments(current) && !isqlCommand(current))
         statements << current.trimmed();
     return statements;
 }

@@ -11,8 +11,17 @@
   by themselves. The triggers act for every program that deletes from these tables, on
   every workstation.
 
+  All or nothing: everything runs in one transaction, committed at the end. A row that an
+  index cannot hold (such as a time "25:99" in a text column) stops the script with the
+  value named, and nothing of it stays; once the row is mended, a rerun does it all.
+
   Only ASCII here, so the script reads the same in databases of any character set.
 */
+
+/* isql's own commands; velsora-createdb skips them. Without AUTODDL OFF each statement
+   would commit by itself and a failure would leave the script half applied. */
+SET BAIL ON;
+SET AUTODDL OFF;
 
 SET TERM ^ ;
 
@@ -66,3 +75,5 @@ BEGIN
 END^
 
 SET TERM ; ^
+
+COMMIT;

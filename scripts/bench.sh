@@ -45,13 +45,18 @@ if [ ! -e "$database" ]; then
 fi
 
 copy=
+# Runs to the end whatever fails on the way or arrives meanwhile, as fb_stop_server does.
 cleanup() {
+    local -
+    set +e
+    trap '' INT TERM HUP
     [ -n "$copy" ] && rm -f "$copy"
     if declare -F fb_stop_server >/dev/null; then fb_stop_server; fi
 }
 trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
+trap 'exit 129' HUP
 if [ -z "${VELSORA_TEST_FB_HOST:-}" ]; then
     # shellcheck source=firebird-server.sh
     . "$root/scripts/firebird-server.sh"

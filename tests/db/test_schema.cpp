@@ -14,9 +14,15 @@
 
 namespace {
 
+struct IsqlResult
+{
+    int exitCode = -1;
+    QString errors;
+};
+
 // Runs isql-fb as an administrator would, with the script file and, unless the script
 // creates it, the database; the password goes through the environment, not the command line.
-void isql(const fb::ConnectionParams& params, const QString& script, bool create = false)
+IsqlResult runIsql(const fb::ConnectionParams& params, const QString& script, bool create = false)
 {
     QStringList args { "-q", "-bail", "-i", script };
     if (!create)
@@ -27,10 +33,25 @@ void isql(const fb::ConnectionParams& params, const QString& script, bool create
     env.insert("ISC_PASSWORD", params.password);
     p.setProcessEnvironment(env);
     p.start("isql-fb", args);
-    QVERIFY2(p.waitForFinished(120000), "isql-fb did not finish");
-    const QString errors = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
-    QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 && errors.isEmpty(),
-        qPrintable(QString("isql-fb %1: exit code %2: %3").arg(QFileInfo(script).fileName()).arg(p.exitCode()).arg(errors)));
+    IsqlResult result;
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+        result.errors = "isql-fb did not finish";
+        return result;
+    }
+    result.errors = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+    if (p.exitStatus() == QProcess::NormalExit)
+        result.exitCode = p.exitCode();
+    return result;
+}
+
+void isql(const fb::ConnectionParams& params, const QString& script, bool create = false)
+{
+    const IsqlResult r = runIsql(params, script, create);
+    QVERIFY2(r.exitCode == 0 && r.errors.isEmpty(),
+        qPrintable(
+            QString("isql-fb %1: exit code %2: %3").arg(QFileInfo(script).fileName()).arg(r.exitCode).arg(r.errors)));
 }
 
 // A database of the program's tables as an office made it before this program came: its own
@@ -68,27 +89,30 @@ public:
         }
     }
 
-    // Through isql-fb; the test has failed when it returns without the database.
-    void create(const QString& charset)
+    // Through isql-fb; the test has failed when it returns without the database. Some offices
+    // keep the reservations' times as text.
+    void create(const QString& charset, const QString& timeType = "TIME")
     {
         QFile script(m_dir.filePath("tables.sql"));
         QVERIFY(script.open(QIODevice::WriteOnly));
         script.write(QString("CREATE DATABASE '%1' PAGE_SIZE 8192 DEFAULT CHARACTER SET %2;\n")
                          .arg(fb::connectionString(connection.params), charset)
                          .toUtf8());
-        script.write(R"(
+        script.write(QString(R"(
 CREATE TABLE Uziv (Id VARCHAR(32) NOT NULL PRIMARY KEY, Cislo VARCHAR(15), CeleJmeno VARCHAR(50),
   Heslo VARCHAR(1003), Prava SMALLINT);
 CREATE TABLE Vozy (Id VARCHAR(32) NOT NULL PRIMARY KEY, SPZ VARCHAR(10), Typ VARCHAR(50), Barva VARCHAR(30));
 CREATE TABLE Nepr (Id VARCHAR(32) NOT NULL PRIMARY KEY, Id_Uziv VARCHAR(32), DatumOd DATE, DatumDo DATE,
   Duvod VARCHAR(100), Misto VARCHAR(50), Cas VARCHAR(30));
 CREATE TABLE RezVoz (Id VARCHAR(32) NOT NULL PRIMARY KEY, Id_Voz VARCHAR(32), Id_Uziv VARCHAR(32),
-  DatumOd DATE, DatumDo DATE, CasOd TIME, CasDo TIME, Duvod VARCHAR(100), Misto VARCHAR(50));
+  DatumOd DATE, DatumDo DATE, CasOd %1, CasDo %1, Duvod VARCHAR(100), Misto VARCHAR(50));
 CREATE TABLE PACIENTI (ID VARCHAR(32) NOT NULL PRIMARY KEY, JMENO VARCHAR(20), PRIJMENI VARCHAR(20),
   ROCNIK INTEGER, ADRESA VARCHAR(100), POZORNOST SMALLINT);
 CREATE TABLE DEKURZ (ID VARCHAR(32) NOT NULL PRIMARY KEY, ID_PACIENT VARCHAR(32), ID_UZIVATEL VARCHAR(32),
   DATUM DATE, CAS TIME, TEXT VARCHAR(5000), PRISTI_DATUM DATE, PRISTI_CAS TIME);
-)");
+)")
+                         .arg(timeType)
+                         .toUtf8());
         script.close();
         isql(connection.params, script.fileName(), true);
         m_created = !QTest::currentTestFailed();
@@ -173,6 +197,18 @@ private Q_SLOTS:
             << "/* triggers */\nSET TERM ^ ;\nCREATE TRIGGER T FOR A AFTER DELETE AS\nBEGIN\n  DELETE FROM B;\nEND^\nSET TERM ; ^\nCREATE INDEX I ON A (X);"
             << QStringList { "CREATE TRIGGER T FOR A AFTER DELETE AS\nBEGIN\n  DELETE FROM B;\nEND", "CREATE INDEX I ON A (X)" };
         QTest::newRow("no closing terminator") << "SELECT 1 FROM RDB$DATABASE" << QStringList { "SELECT 1 FROM RDB$DATABASE" };
+        // A script run by isql as one transaction: its settings and its COMMIT are isql's alone.
+        QTest::newRow("isql's settings and commit skipped")
+            << "SET BAIL ON;\nSET AUTODDL OFF;\n\nSET TERM ^ ;\n"
+               "CREATE TRIGGER T FOR A AFTER DELETE AS\nBEGIN\n  DELETE FROM B;\nEND^\nSET TERM ; ^\n\nCOMMIT;\n"
+            << QStringList { "CREATE TRIGGER T FOR A AFTER DELETE AS\nBEGIN\n  DELETE FROM B;\nEND" };
+        QTest::newRow("isql's commands in any case, with comments, without a closing terminator")
+            << "/* settings */\nset autoddl off;\nSet Names WIN1250;\nSET SQL DIALECT 3;\n"
+               "CREATE INDEX I ON A (X);\n-- the end\ncommit work"
+            << QStringList { "CREATE INDEX I ON A (X)" };
+        QTest::newRow("SET statements of SQL kept")
+            << "SET GENERATOR G TO 5;\nSET STATISTICS INDEX I;\nCOMMIT_LOG_INSERT;\n"
+            << QStringList { "SET GENERATOR G TO 5", "SET STATISTICS INDEX I", "COMMIT_LOG_INSERT" };
     }
 
     void split()
@@ -299,6 +335,57 @@ private Q_SLOTS:
             verifyDatesServedByIndexes(existing.connection, statement, indexes);
             if (QTest::currentTestFailed())
                 return;
+        }
+    }
+
+    // A row that one of the indexes cannot hold stops the script: isql fails, naming the value
+    // only, and the database keeps nothing of the script, neither the triggers that come
+    // after the indexes nor an index. Once the row is mended a rerun does it all, and a
+    // further rerun changes nothing.
+    void existingDatabaseScriptAllOrNothing_data() { addDatabaseModes(); }
+    void existingDatabaseScriptAllOrNothing()
+    {
+        FETCH_DATABASE_MODE(mode);
+        QStringList expected;
+        {
+            TestDatabase fresh(mode);
+            expected = indexesAndTriggers(fresh.connection);
+        }
+        ExistingDatabase existing(mode);
+        existing.create("UTF8", "VARCHAR(8)");
+        if (QTest::currentTestFailed())
+            return;
+        // A start that no timestamp holds breaks the index on the reservations' starts.
+        const auto storeStart = [&existing](const QString& start) {
+            existing.connection.open();
+            {
+                fb::Transaction t(&existing.connection);
+                fb::Query q(&existing.connection, &t);
+                t.start();
+                q.setSql({ "UPDATE OR INSERT INTO RezVoz (Id, Id_Voz, Id_Uziv, DatumOd, DatumDo, CasOd, CasDo)",
+                    "VALUES ('R1', 'V1', 'U1', '2018-06-04', '2018-06-04', :CasOd, '10:00') MATCHING (Id)" });
+                q.setParam("CasOd", start);
+                q.execute();
+                t.commit();
+            }
+            existing.connection.close();
+        };
+        storeStart("25:99");
+        const IsqlResult failed = runIsql(existing.connection.params, indexesAndTriggersFile());
+        QVERIFY2(failed.exitCode != 0, qPrintable(failed.errors));
+        QVERIFY2(failed.errors.contains("25:99"), qPrintable(failed.errors));
+        existing.connection.open();
+        QCOMPARE(indexesAndTriggers(existing.connection), QStringList());
+        existing.connection.close();
+
+        storeStart("7:00");
+        for (int run = 1; run <= 2; ++run) {
+            isql(existing.connection.params, indexesAndTriggersFile());
+            if (QTest::currentTestFailed())
+                return;
+            existing.connection.open();
+            QCOMPARE(indexesAndTriggers(existing.connection), expected);
+            existing.connection.close();
         }
     }
 
