@@ -17,12 +17,12 @@ QPointer<QWidget>& mainWindowPointer()
 }
 
 // The frame the window manager puts around the program's windows. A window's own
-// frameGeometry() is only what Qt last heard of its frame: nothing before the window is first
-// on screen, and under a window manager that reparents (X11) at times a frame measured while
-// the manager was still building it, 1 x 1 pixels, with which a window centred as if it had
-// no size. The main window is framed long before any other window opens; its frame, asked of
-// the window system at this moment, stands for all of them, and a frame with a negative side
-// is one still being built, taken as none.
+// frameGeometry() holds only what Qt last heard of its frame: nothing before the window is
+// first on screen, and under a reparenting window manager (X11) now and then a frame measured
+// while the manager was still building it, 1 x 1 pixels, which put the window's corner where
+// its centre belonged. The main window has been framed long before another window opens: its
+// frame, asked of the window system now, stands for every window's. A frame with a negative
+// side is one still being built and counts as none.
 QMargins frameMargins()
 {
     const QWidget* main = mainWindow();

@@ -8,6 +8,10 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+// Offscreen, a window's frame is known as soon as the window exists, so the window manager's
+// late and at times half-built frames cannot be had here; what can: a window placed before its
+// frame is known, reopened windows, and windows near the edges of the available area.
+
 namespace {
 
 // A dialog placed as the program's windows place themselves: as it is shown.
