@@ -10,6 +10,7 @@
 #include "platform/ui/ActionButton.h"
 #include "platform/ui/ControlFocus.h"
 #include "platform/ui/MessageBoxes.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QAction>
 #include <QLabel>
@@ -180,8 +181,10 @@ void TFLogin::FormCreate()
 void TFLogin::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    if (event->spontaneous())
+        return;
+    ui::centerOnScreen(this);
+    FormShow();
 }
 
 void TFLogin::hideEvent(QHideEvent* event)

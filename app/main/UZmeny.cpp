@@ -1,6 +1,7 @@
 #include "app/main/UZmeny.h"
 
 #include "platform/formats/BgrColor.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -141,8 +142,10 @@ TFZmeny::TFZmeny(QWidget* parent)
 void TFZmeny::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    if (event->spontaneous())
+        return;
+    ui::centerOnMainWindow(this);
+    FormShow();
 }
 
 void TFZmeny::FormShow()
