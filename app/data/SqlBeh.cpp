@@ -1,5 +1,6 @@
 #include "app/data/SqlBeh.h"
 
+#include "platform/fb/FbError.h"
 #include "platform/fb/Query.h"
 #include "platform/fb/Transaction.h"
 
@@ -36,12 +37,7 @@ qint64 sql_zapis(fb::Query& q, const QStringList& prikaz, const SqlParametry& pa
 {
     return bezpecne(q, [&] {
         q.transaction()->restart();
-        q.close();
-        q.setSql(prikaz);
-        q.prepare();
-        q.clearParams();
-        nastav(q, parametry);
-        q.execute();
+        sql_proved(q, prikaz, parametry);
         const qint64 zmeneno = q.rowsAffected();
         q.transaction()->commit();
         return zmeneno;
@@ -115,4 +111,59 @@ bool sql_radek(fb::Query& q, const QStringList& prikaz, const QString& id,
         nalezen = true;
     });
     return nalezen;
+}
+
+void sql_proved(fb::Query& q, const QStringList& prikaz, const SqlParametry& parametry)
+{
+    q.close();
+    q.setSql(prikaz);
+    q.prepare();
+    q.clearParams();
+    nastav(q, parametry);
+    q.execute();
+}
+
+void sql_opakuj_po_konfliktu(fb::Query& q, const std::function<void()>& pokus)
+{
+    for (int opakovani = 0;; ++opakovani) {
+        try {
+            bezpecne(q, pokus);
+            return;
+        } catch (const fb::Error& e) {
+            if (opakovani == 0 && e.isLockConflict())
+                continue;
+            throw;
+        }
+    }
+}
+
+bool sql_zamkni(
+    fb::Query& q, const QStringList& zamek, const QString& id, const std::function<void(const fb::Query&)>& radek)
+{
+    sql_proved(q, zamek, { { QStringLiteral("Id"), id } });
+    const bool nalezen = !q.eof();
+    if (nalezen && radek)
+        radek(q);
+    q.close();
+    return nalezen;
+}
+
+ZapisRadku sql_zapis_radku(fb::Query& q, const QStringList& zamek, const QString& id,
+    const std::function<QString(const fb::Query&)>& kontrola, const QStringList& prikaz, const SqlParametry& parametry)
+{
+    ZapisRadku z;
+    sql_opakuj_po_konfliktu(q, [&] {
+        fb::Transaction& t = *q.transaction();
+        z = ZapisRadku();
+        t.restart();
+        const bool nalezen = sql_zamkni(q, zamek, id, [&](const fb::Query& r) { z.odmitnuti = kontrola(r); });
+        if (!nalezen || !z.odmitnuti.isEmpty()) {
+            t.rollback();
+            return;
+        }
+        sql_proved(q, prikaz, parametry);
+        z.zmeneno = q.rowsAffected();
+        t.commit();
+    });
+    return z;
 }

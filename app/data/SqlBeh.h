@@ -47,3 +47,38 @@ void sql_cti(fb::Query& q, const QStringList& prikaz, const SqlParametry& parame
 // its row gone.
 bool sql_radek(fb::Query& q, const QStringList& prikaz, const QString& id,
     const std::function<void(const fb::Query&)>& radek);
+
+// A change or delete that must hold for the row as stored, not only as a window read it
+// earlier (another program may have given it to another owner meanwhile). In one
+// transaction of the query's, started anew (a read before it would lock nothing): `zamek`
+// reads and locks the row `id`, `kontrola` gets it while the query stands on it and returns
+// an empty text to go on or the refusal, then `prikaz` runs and the transaction commits.
+// A refusal, or a row that is gone, rolls back at once, before the caller shows anything,
+// so that no other workstation waits on a lock held behind a message. A lock conflict is
+// tried once more, as sql_opakuj_po_konfliktu does.
+struct ZapisRadku
+{
+    qint64 zmeneno = 0; // 0: the row is gone, nothing written
+    QString odmitnuti; // not empty: refused by the row as stored, nothing written
+};
+ZapisRadku sql_zapis_radku(fb::Query& q, const QStringList& zamek, const QString& id,
+    const std::function<QString(const fb::Query&)>& kontrola, const QStringList& prikaz, const SqlParametry& parametry);
+
+// The steps such a write is made of, for a write of more steps.
+
+// Runs `pokus`, a write that starts the query's transaction anew and ends it. A failure
+// closes the query and rolls the transaction back; a lock conflict (another workstation
+// changed a row this one waited for) is tried once more, by which time the other has
+// committed; a second failure goes on to the error box.
+void sql_opakuj_po_konfliktu(fb::Query& q, const std::function<void()>& pokus);
+
+// In the transaction the caller has started: the row `id` read and locked until the
+// transaction ends. `zamek` selects it `WHERE Id = :Id WITH LOCK` from its own table alone
+// (Firebird locks no joined rows), naming only the columns the check needs; `radek`, when
+// given, gets the row while the query stands on it. False when no row has the key any more.
+bool sql_zamkni(
+    fb::Query& q, const QStringList& zamek, const QString& id, const std::function<void(const fb::Query&)>& radek = {});
+
+// In the transaction the caller has started: prepares and executes a statement. A
+// selection leaves the query on its first row.
+void sql_proved(fb::Query& q, const QStringList& prikaz, const SqlParametry& parametry);

@@ -61,6 +61,10 @@ const QStringList sqlUzivatele { QStringLiteral("SELECT Id, CeleJmeno, Cislo FRO
 const QStringList sqlNepritomnost {
     QStringLiteral("SELECT Id_Uziv, DatumOd, DatumDo, Duvod, Misto, Cas FROM Nepr WHERE Id = :Id"),
 };
+// The owner as stored, locked by the change or delete that checks it.
+const QStringList sqlZamekNepritomnosti {
+    QStringLiteral("SELECT Id_Uziv FROM Nepr WHERE Id = :Id WITH LOCK"),
+};
 
 QString pole(const char* jmeno)
 {
@@ -457,23 +461,43 @@ SqlParametry TFNepr::parametry_detailu()
 
 // One write with the busy window; false when it failed (the error box has been shown and
 // nothing of it stays in the database). The values are taken inside, so that a date that
-// does not read ends in the error box too.
-bool TFNepr::zapis(const QStringList& prikaz, const std::function<SqlParametry()>& parametry, qint64& zmeneno)
+// does not read ends in the error box too. A change or delete of the absence `id` holds
+// for its owner as stored, which another program may have changed since the month was
+// read: refused by the rule, it writes nothing, says so and leaves `zmeneno` at -1.
+bool TFNepr::zapis(
+    const QStringList& prikaz, const std::function<SqlParametry()>& parametry, qint64& zmeneno, const QString& id)
 {
-    return ui::guarded([&] {
+    QString odmitnuti;
+    const bool hotovo = ui::guarded([&] {
         const SqlParametry p = parametry();
         SkryjBublinu skryj;
         zobraz_bublinu(true);
-        zmeneno = sql_zapis(dm->qSQL, prikaz, p);
+        if (id.isEmpty()) {
+            zmeneno = sql_zapis(dm->qSQL, prikaz, p);
+            return;
+        }
+        const ZapisRadku z = sql_zapis_radku(
+            dm->qSQL, sqlZamekNepritomnosti, id,
+            [](const fb::Query& q) {
+                const bool vlastni = q.field(pole("Id_Uziv")).toString() == PrihlasenyId;
+                return smi_menit_nepritomnost(PrihlasenyPrava, vlastni) ? QString() : rsNemateOpravneni;
+            },
+            prikaz, p);
+        odmitnuti = z.odmitnuti;
+        zmeneno = odmitnuti.isEmpty() ? z.zmeneno : -1;
     });
+    if (!odmitnuti.isEmpty())
+        ui::showMessage(odmitnuti);
+    return hotovo;
 }
 
 // Shows the detail until it is cancelled or its values are written: a failed write opens
-// it again with what was typed. True when written.
-bool TFNepr::uloz_detail(const QStringList& prikaz, const std::function<SqlParametry()>& parametry, qint64& zmeneno)
+// it again with what was typed. True when written or refused.
+bool TFNepr::uloz_detail(
+    const QStringList& prikaz, const std::function<SqlParametry()>& parametry, qint64& zmeneno, const QString& id)
 {
     while (FNeprDet->exec() == QDialog::Accepted)
-        if (zapis(prikaz, parametry, zmeneno))
+        if (zapis(prikaz, parametry, zmeneno, id))
             return true;
     return false;
 }
@@ -547,8 +571,8 @@ void TFNepr::acOpravitExecute()
     napln_detail(datumOd, datumDo, duvod, misto, casOd, casDo);
     FNeprDet->typ_editace = 2;
     qint64 zmeneno = -1;
-    if (uloz_detail(
-            dm->sql_0015, [&] { return parametry_detailu() + SqlParametry { { pole("Id"), id } }; }, zmeneno))
+    const auto parametry = [&] { return parametry_detailu() + SqlParametry { { pole("Id"), id } }; };
+    if (uloz_detail(dm->sql_0015, parametry, zmeneno, id))
         po_zapisu(zmeneno);
     qNepr->locate(pole("Id"), id, Qt::CaseInsensitive);
 }
@@ -561,7 +585,8 @@ void TFNepr::acSmazatExecute()
         return;
     const QString id = qNepr->value(pole("Id")).toString();
     qint64 zmeneno = -1;
-    if (zapis(dm->sql_0016, [&] { return SqlParametry { { pole("Id"), id } }; }, zmeneno))
+    const auto parametry = [&] { return SqlParametry { { pole("Id"), id } }; };
+    if (zapis(dm->sql_0016, parametry, zmeneno, id))
         po_zapisu(zmeneno);
     DBCtrlGrid1->setFocus();
 }

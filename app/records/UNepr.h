@@ -82,8 +82,11 @@ private:
     void napln_detail(const QString& DatumOd, const QString& DatumDo, const QString& Duvod, const QString& Misto,
         const QString& CasOd, const QString& CasDo);
     SqlParametry parametry_detailu();
-    bool zapis(const QStringList& prikaz, const std::function<SqlParametry()>& parametry, qint64& zmeneno);
-    bool uloz_detail(const QStringList& prikaz, const std::function<SqlParametry()>& parametry, qint64& zmeneno);
+    // `id`: the absence a change or delete writes; none for a new one.
+    bool zapis(const QStringList& prikaz, const std::function<SqlParametry()>& parametry, qint64& zmeneno,
+        const QString& id = QString());
+    bool uloz_detail(const QStringList& prikaz, const std::function<SqlParametry()>& parametry, qint64& zmeneno,
+        const QString& id = QString());
     void po_zapisu(qint64 zmeneno);
 };
 

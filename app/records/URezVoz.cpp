@@ -126,6 +126,24 @@ QString text_casu(const QVariant& cas)
     return cas.isNull() ? QString() : hodiny_a_minuty(fmt::timeToStr(cas.toTime()));
 }
 
+// What the window says once the month is read again after a save or delete that did not
+// go through (nothing for one that did).
+QString slovo_po_zapisu(VysledekZapisu::Stav stav)
+{
+    switch (stav) {
+    case VysledekZapisu::Neexistuje:
+        return rsZaznamNeexistuje;
+    case VysledekZapisu::Neopravneno:
+        return rsNemateOpravneni;
+    case VysledekZapisu::JinyProstredek:
+        return rsRezervacePreslaJinam;
+    case VysledekZapisu::Zapsano:
+    case VysledekZapisu::Kryje:
+        break;
+    }
+    return QString();
+}
+
 TFRezVozDet* detail()
 {
     if (!FRezVozDet)
@@ -421,6 +439,11 @@ PravaRezervaci TFRezVoz::prava() const
         qRezVoz->value(QStringLiteral("Id_Uziv")).toString());
 }
 
+bool TFRezVoz::smi_menit(const QString& Id_Uziv) const
+{
+    return prava_rezervaci(PrihlasenyPrava, PrihlasenyId, !vybrany_vuz().isEmpty(), true, Id_Uziv).opravit;
+}
+
 void TFRezVoz::dsRezVozDataChange()
 {
     const PravaRezervaci p = prava();
@@ -475,10 +498,7 @@ void TFRezVoz::acOpravitExecute()
         ui::showMessage(rsZaznamNeexistuje);
         return;
     }
-    // The rule again on the stored owner, which may not be the one the month showed.
-    const PravaRezervaci podle_ulozene
-        = prava_rezervaci(PrihlasenyPrava, PrihlasenyId, !vybrany_vuz().isEmpty(), true, Id_Uziv);
-    if (!ma_opravneni(podle_ulozene.opravit)) {
+    if (!ma_opravneni(smi_menit(Id_Uziv))) {
         obnov_a_vyber(Id);
         return;
     }
@@ -502,18 +522,19 @@ void TFRezVoz::acSmazatExecute()
     if (!dotaz(rsSmazatZaznam, rsSmazaniZaznamu))
         return;
     const QString Id = qRezVoz->value(QStringLiteral("Id")).toString();
-    qint64 smazano = 0;
+    VysledekZapisu v;
     const bool hotovo = ui::guarded([&] {
         SkryjBublinu skryj;
         zobraz_bublinu(true);
         // Committed and not started again: an idle transaction would hold back the
         // database's clean-up for every workstation.
-        smazano = sql_zapis(dm->qSQL, dm->sql_0022, { { QStringLiteral("Id"), Id } });
+        v = smaz_rezervaci(dm->qSQL, *dm, Id, vybrany_vuz(), [this](const QString& u) { return smi_menit(u); });
         obnov_plan();
     });
     grRezVoz->setFocus();
-    if (hotovo && smazano == 0)
-        ui::showMessage(rsZaznamNeexistuje);
+    if (hotovo)
+        if (const QString slovo = slovo_po_zapisu(v.stav); !slovo.isEmpty())
+            ui::showMessage(slovo);
 }
 
 ZapisovanaRezervace TFRezVoz::rezervace_z_dialogu(const QString& Id) const
@@ -534,11 +555,11 @@ ZapisovanaRezervace TFRezVoz::rezervace_z_dialogu(const QString& Id) const
 
 void TFRezVoz::uloz_z_dialogu(const QString& Id, bool oprava)
 {
-    const bool zmizel = ukaz_dialog_a_uloz(Id, oprava);
+    const QString slovo = ukaz_dialog_a_uloz(Id, oprava);
     // Also after Storno.
     obnov_a_vyber(Id);
-    if (zmizel)
-        ui::showMessage(rsZaznamNeexistuje);
+    if (!slovo.isEmpty())
+        ui::showMessage(slovo);
 }
 
 void TFRezVoz::obnov_a_vyber(const QString& Id)
@@ -550,10 +571,11 @@ void TFRezVoz::obnov_a_vyber(const QString& Id)
     });
 }
 
-bool TFRezVoz::ukaz_dialog_a_uloz(const QString& Id, bool oprava)
+QString TFRezVoz::ukaz_dialog_a_uloz(const QString& Id, bool oprava)
 {
-    // Until the user cancels or the reservation is saved, every refusal brings the
-    // dialog back with what was typed.
+    // Until the user cancels or the reservation is saved, a failed write or an overlap
+    // brings the dialog back with what was typed. A reservation found gone, or refused as
+    // it is stored now, ends the edit: typing again could not save it.
     while (FRezVozDet->exec() == QDialog::Accepted) {
         ZapisovanaRezervace r;
         // Converted before the busy window and any transaction: the dialog lets an empty
@@ -563,20 +585,14 @@ bool TFRezVoz::ukaz_dialog_a_uloz(const QString& Id, bool oprava)
         VysledekZapisu v;
         if (!ui::guarded([&] {
                 BublinaDoChyby bublina;
-                v = zapis_rezervace(dm->qSQL, *dm, oprava, r);
+                v = zapis_rezervace(dm->qSQL, *dm, oprava, r, [this](const QString& u) { return smi_menit(u); });
             }))
             continue;
-        switch (v.stav) {
-        case VysledekZapisu::Zapsano:
-            return false;
-        case VysledekZapisu::Neexistuje:
-            return true;
-        case VysledekZapisu::Kryje:
-            // Another workstation saved an overlapping reservation after the dialog's check.
-            zobraz_bublinu(false);
-            ukaz_chyby({ text_kryti(v.pocet_kryti) });
-            break;
-        }
+        if (v.stav != VysledekZapisu::Kryje)
+            return slovo_po_zapisu(v.stav);
+        // Another workstation saved an overlapping reservation after the dialog's check.
+        zobraz_bublinu(false);
+        ukaz_chyby({ text_kryti(v.pocet_kryti) });
     }
-    return false;
+    return QString();
 }

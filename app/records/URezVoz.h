@@ -97,11 +97,14 @@ private:
     void cbRokChange();
     void cbVozyChange();
     PravaRezervaci prava() const;
+    // The rule on a reservation's owner as stored, which may not be the one the month showed.
+    bool smi_menit(const QString& Id_Uziv) const;
     // Shows the detail until it is cancelled or saved, then reloads the month and
     // selects the reservation.
     void uloz_z_dialogu(const QString& Id, bool oprava);
-    // True when the reservation (or its resource) was gone when it came to be saved.
-    bool ukaz_dialog_a_uloz(const QString& Id, bool oprava);
+    // The word to say after the reload when the save found the reservation (or its
+    // resource) gone, or refused it for the reservation as stored; empty otherwise.
+    QString ukaz_dialog_a_uloz(const QString& Id, bool oprava);
     // The month as the database holds it now, the reservation `Id` selected when it is
     // among the shown ones.
     void obnov_a_vyber(const QString& Id);

@@ -82,8 +82,9 @@ public:
     // Writes the care record `id` as `Form4` holds it (the current patient and the
     // logged-in user for a new one). A change and a delete touch the record only while
     // the logged-in user is its author. Returns the rows written: 0 when the record is
-    // gone or belongs to another user. Rolled back and rethrown on failure.
-    qint64 zapis_dekurz(Zapis typ, const QString& id);
+    // gone or belongs to another user; for another user `odmitnuti` gets the author
+    // refusal. Rolled back and rethrown on failure.
+    qint64 zapis_dekurz(Zapis typ, const QString& id, QString* odmitnuti = nullptr);
 
     // The statements of the two lists for the filter and the order; the care records' for
     // the character set of the column `TEXT` (Firebird's name, as the connection reads it).

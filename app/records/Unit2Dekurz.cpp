@@ -40,11 +40,30 @@ const QStringList smazani_dekurzu = { QStringLiteral("DELETE FROM DEKURZ WHERE I
 // however long, as one blob of this one record.
 const QStringList dekurz_podle_id = { QStringLiteral("SELECT ID_UZIVATEL, DATUM, CAS, TEXT, PRISTI_DATUM, PRISTI_CAS"),
     QStringLiteral("FROM DEKURZ WHERE ID = :ID") };
+// The author as stored, locked by the change or delete that checks it.
+const QStringList zamek_dekurzu = { QStringLiteral("SELECT ID_UZIVATEL FROM DEKURZ WHERE ID = :ID WITH LOCK") };
 
 // Only the author may change a record; one without an author nobody may.
 bool je_autor(const QString& autor)
 {
     return !autor.isEmpty() && autor == PrihlasenyId;
+}
+
+// A change or delete of the record `id` checked against its author as stored: another
+// program may have changed the author since the list was read, and the user is then told
+// why, not that the record is gone.
+qint64 zapis_autora(fb::Query& q, const QString& id, const QString& odmitnuti, const QStringList& prikaz,
+    const SqlParametry& parametry, QString* vysledne_odmitnuti)
+{
+    const ZapisRadku z = sql_zapis_radku(
+        q, zamek_dekurzu, id,
+        [&](const fb::Query& r) {
+            return je_autor(r.field(QStringLiteral("ID_UZIVATEL")).toString()) ? QString() : odmitnuti;
+        },
+        prikaz, parametry);
+    if (vysledne_odmitnuti)
+        *vysledne_odmitnuti = z.odmitnuti;
+    return z.zmeneno;
 }
 
 } // namespace
@@ -88,11 +107,12 @@ void TForm2::nastav_akce_dekurzu()
     acTisk->setEnabled(jeZaznam);
 }
 
-qint64 TForm2::zapis_dekurz(Zapis typ, const QString& id)
+qint64 TForm2::zapis_dekurz(Zapis typ, const QString& id, QString* odmitnuti)
 {
     const auto ja = qMakePair(QStringLiteral("ID_UZIVATEL"), QVariant(PrihlasenyId));
     if (typ == Zapis::Smazat)
-        return sql_zapis(IBCQuery1, smazani_dekurzu, { { QStringLiteral("ID"), id }, ja });
+        return zapis_autora(
+            IBCQuery1, id, rsJenAutorSmaze, smazani_dekurzu, { { QStringLiteral("ID"), id }, ja }, odmitnuti);
     SqlParametry parametry { { QStringLiteral("ID"), id }, ja,
         { QStringLiteral("DATUM"), datum_dekurzu(Form4->scDatum->text()) },
         { QStringLiteral("CAS"), cas_dekurzu(Form4->scCas->text()) },
@@ -100,7 +120,7 @@ qint64 TForm2::zapis_dekurz(Zapis typ, const QString& id)
         { QStringLiteral("PRISTI_DATUM"), datum_dekurzu(Form4->scPristiDatum->text()) },
         { QStringLiteral("PRISTI_CAS"), cas_dekurzu(Form4->scPristiCas->text()) } };
     if (typ == Zapis::Opravit)
-        return sql_zapis(IBCQuery1, oprava_dekurzu, parametry);
+        return zapis_autora(IBCQuery1, id, rsJenAutorOpravi, oprava_dekurzu, parametry, odmitnuti);
     const QString pacient = aktualni_id(qPac);
     if (pacient.isEmpty() || PrihlasenyId.isEmpty())
         return 0; // a record of nobody or for nobody could never be found again
@@ -168,9 +188,14 @@ void TForm2::acDekOpravitExecute()
     Form4->scText->setStoredText(text);
     Form4->scPristiDatum->setText(pristiDatum);
     Form4->scPristiCas->setText(pristiCas == QLatin1String("0:00") ? QString() : pristiCas);
-    const qint64 zmeneno = uloz_z_dialogu(Form4, [&] { return zapis_dekurz(Zapis::Opravit, id); });
-    if (zmeneno >= 0)
+    QString odmitnuti;
+    const qint64 zmeneno = uloz_z_dialogu(Form4, [&] { return zapis_dekurz(Zapis::Opravit, id, &odmitnuti); });
+    if (!odmitnuti.isEmpty()) {
+        ui::showMessage(odmitnuti);
+        po_zapisu(-1, qDek, trDek, id);
+    } else if (zmeneno >= 0) {
         po_zapisu(zmeneno, qDek, trDek, id);
+    }
 }
 
 void TForm2::acDekSmazatExecute()
@@ -182,8 +207,11 @@ void TForm2::acDekSmazatExecute()
         nastav_akce();
         return;
     }
-    const qint64 zmeneno = zapis_dekurz(Zapis::Smazat, id);
-    po_zapisu(zmeneno, qDek, trDek, QString());
+    QString odmitnuti;
+    const qint64 zmeneno = zapis_dekurz(Zapis::Smazat, id, &odmitnuti);
+    if (!odmitnuti.isEmpty())
+        ui::showMessage(odmitnuti);
+    po_zapisu(odmitnuti.isEmpty() ? zmeneno : -1, qDek, trDek, QString());
     grDek->setFocus();
 }
 

@@ -1,10 +1,12 @@
 #include "app/records/ZapisRezervace.h"
 
+#include "app/data/SqlBeh.h"
 #include "app/data/SqlKatalog.h"
-#include "platform/fb/FbError.h"
 #include "platform/fb/Query.h"
 #include "platform/fb/Transaction.h"
 #include "platform/formats/DateTime.h"
+
+const QString rsRezervacePreslaJinam = QStringLiteral("Rezervace mezitím přešla k jinému prostředku.");
 
 namespace {
 
@@ -12,38 +14,53 @@ namespace {
 const QStringList sql_zamek_vozu {
     QStringLiteral("SELECT Id FROM Vozy WHERE Id = :Id WITH LOCK"),
 };
+// The reservation as stored, as far as the checks of a change or delete need it.
+const QStringList sql_zamek_rezervace {
+    QStringLiteral("SELECT Id_Voz, Id_Uziv FROM RezVoz WHERE Id = :Id WITH LOCK"),
+};
 
-void spust(fb::Query& q, const QStringList& prikaz, const QList<QPair<QString, QVariant>>& parametry)
+// Locks the stored reservation and checks it; Zapsano when the change or delete may go on.
+VysledekZapisu::Stav over_ulozenou(fb::Query& q, const QString& Id, const QString& Id_Voz, const SmiMenitRezervaci& smi)
 {
-    q.close();
-    q.setSql(prikaz);
-    q.prepare();
-    q.clearParams();
-    for (const auto& [jmeno, hodnota] : parametry)
-        q.setParam(jmeno, hodnota);
-    q.execute();
+    QString vuz, vlastnik;
+    const bool nalezena = sql_zamkni(q, sql_zamek_rezervace, Id, [&](const fb::Query& r) {
+        vuz = r.field(QStringLiteral("Id_Voz")).toString();
+        vlastnik = r.field(QStringLiteral("Id_Uziv")).toString();
+    });
+    if (!nalezena)
+        return VysledekZapisu::Neexistuje;
+    if (!smi(vlastnik))
+        return VysledekZapisu::Neopravneno;
+    if (vuz != Id_Voz)
+        return VysledekZapisu::JinyProstredek;
+    return VysledekZapisu::Zapsano;
 }
 
-VysledekZapisu pokus(fb::Query& q, const SqlKatalog& k, bool oprava, const ZapisovanaRezervace& r)
+VysledekZapisu pokus(
+    fb::Query& q, const SqlKatalog& k, bool oprava, const ZapisovanaRezervace& r, const SmiMenitRezervaci& smi)
 {
     fb::Transaction& t = *q.transaction();
     t.restart();
 
-    spust(q, sql_zamek_vozu, { { QStringLiteral("Id"), r.Id_Voz } });
-    const bool vuz_existuje = !q.eof();
-    q.close();
-    if (!vuz_existuje) {
+    if (!sql_zamkni(q, sql_zamek_vozu, r.Id_Voz)) {
         t.rollback();
         return { VysledekZapisu::Neexistuje, 0 };
     }
+    if (oprava) {
+        const VysledekZapisu::Stav stav = over_ulozenou(q, r.Id, r.Id_Voz, smi);
+        if (stav != VysledekZapisu::Zapsano) {
+            t.rollback();
+            return { stav, 0 };
+        }
+    }
 
-    QList<QPair<QString, QVariant>> kryti;
+    SqlParametry kryti;
     if (oprava)
         kryti << qMakePair(QStringLiteral("Id"), QVariant(r.Id));
     kryti << qMakePair(QStringLiteral("Id_Voz"), QVariant(r.Id_Voz))
           << qMakePair(QStringLiteral("Od"), QVariant(fmt::makeDateTime(r.DatumOd, r.CasOd)))
           << qMakePair(QStringLiteral("Do"), QVariant(fmt::makeDateTime(r.DatumDo, r.CasDo)));
-    spust(q, oprava ? k.sql_0026 : k.sql_0025, kryti);
+    sql_proved(q, oprava ? k.sql_0026 : k.sql_0025, kryti);
     const int pocet = q.field(QStringLiteral("Pocet")).toInt();
     q.close();
     if (pocet > 0) {
@@ -52,40 +69,45 @@ VysledekZapisu pokus(fb::Query& q, const SqlKatalog& k, bool oprava, const Zapis
     }
 
     // The dates go as the short date text of the parsed date, never as typed.
-    QList<QPair<QString, QVariant>> p { { QStringLiteral("Id"), r.Id } };
+    SqlParametry p { { QStringLiteral("Id"), r.Id } };
     if (!oprava)
         p << qMakePair(QStringLiteral("Id_Voz"), QVariant(r.Id_Voz)) << qMakePair(QStringLiteral("Id_Uziv"), QVariant(r.Id_Uziv));
     p << qMakePair(QStringLiteral("DatumOd"), QVariant(fmt::dateToStr(r.DatumOd)))
       << qMakePair(QStringLiteral("DatumDo"), QVariant(fmt::dateToStr(r.DatumDo)))
       << qMakePair(QStringLiteral("CasOd"), QVariant(r.CasOd)) << qMakePair(QStringLiteral("CasDo"), QVariant(r.CasDo))
       << qMakePair(QStringLiteral("Duvod"), QVariant(r.Duvod)) << qMakePair(QStringLiteral("Misto"), QVariant(r.Misto));
-    spust(q, oprava ? k.sql_0023 : k.sql_0018, p);
+    sql_proved(q, oprava ? k.sql_0023 : k.sql_0018, p);
     const qint64 zmeneno = q.rowsAffected();
     t.commit();
     return { zmeneno > 0 ? VysledekZapisu::Zapsano : VysledekZapisu::Neexistuje, 0 };
 }
 
-void ukonci_po_chybe(fb::Query& q)
-{
-    q.close();
-    q.transaction()->rollbackAfterFailure();
-}
-
 } // namespace
 
-VysledekZapisu zapis_rezervace(fb::Query& q, const SqlKatalog& katalog, bool oprava, const ZapisovanaRezervace& r)
+VysledekZapisu zapis_rezervace(
+    fb::Query& q, const SqlKatalog& katalog, bool oprava, const ZapisovanaRezervace& r, const SmiMenitRezervaci& smi)
 {
-    for (int opakovani = 0;; ++opakovani) {
-        try {
-            return pokus(q, katalog, oprava, r);
-        } catch (const fb::Error& e) {
-            ukonci_po_chybe(q);
-            if (opakovani == 0 && e.isLockConflict())
-                continue;
-            throw;
-        } catch (...) {
-            ukonci_po_chybe(q);
-            throw;
+    VysledekZapisu v;
+    sql_opakuj_po_konfliktu(q, [&] { v = pokus(q, katalog, oprava, r, smi); });
+    return v;
+}
+
+VysledekZapisu smaz_rezervaci(
+    fb::Query& q, const SqlKatalog& katalog, const QString& Id, const QString& Id_Voz, const SmiMenitRezervaci& smi)
+{
+    VysledekZapisu v;
+    sql_opakuj_po_konfliktu(q, [&] {
+        fb::Transaction& t = *q.transaction();
+        t.restart();
+        v = { over_ulozenou(q, Id, Id_Voz, smi), 0 };
+        if (v.stav != VysledekZapisu::Zapsano) {
+            t.rollback();
+            return;
         }
-    }
+        sql_proved(q, katalog.sql_0022, { { QStringLiteral("Id"), Id } });
+        if (q.rowsAffected() == 0)
+            v.stav = VysledekZapisu::Neexistuje;
+        t.commit();
+    });
+    return v;
 }

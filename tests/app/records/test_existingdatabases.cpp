@@ -5,6 +5,8 @@
 #include "app/data/DetailDialog.h"
 #include "app/main/ULogin.h"
 #include "app/main/Unit1.h"
+#include "app/records/UUziv.h"
+#include "app/records/UUzivDet.h"
 #include "app/records/UVozy.h"
 #include "app/records/UVozyDet.h"
 #include "app/records/Unit2.h"
@@ -110,6 +112,10 @@ class TestExistingDatabases : public QObject
             delete FVozyDet;
             FVozy = nullptr;
             FVozyDet = nullptr;
+            delete FUziv;
+            delete FUzivDet;
+            FUziv = nullptr;
+            FUzivDet = nullptr;
             dm->IBCDatabase1.close();
         });
     }
@@ -223,6 +229,74 @@ private Q_SLOTS:
         QCOMPARE(messages.texts(), QStringList { unstorable.arg("→") });
         QCOMPARE(count(db.connection(), "VOZY"), 2);
         QVERIFY(!FVozy->trMaster.active() && !FVozy->trSQLProstredky.active());
+    }
+
+    // The users dialog gives back what was typed when the database refuses a name it cannot
+    // hold, in a new user and in an edit. (The number takes digits only, so its duplicate
+    // check never meets such a text.)
+    void usersDialogKeepsWhatWasTyped_data()
+    {
+        QTest::addColumn<int>("databaseMode");
+        QTest::addColumn<QString>("characterSet");
+        QTest::addColumn<int>("careText");
+        QTest::addColumn<bool>("edit");
+        for (const auto mode : { TestDatabase::Mode::Embedded, TestDatabase::Mode::Tcp }) {
+            const char* m = mode == TestDatabase::Mode::Tcp ? "tcp" : "embedded";
+            for (const char* cs : { "NONE", "WIN1250" })
+                for (const bool edit : { false, true })
+                    QTest::addRow("%s, %s, %s", cs, edit ? "edit" : "new", m)
+                        << int(mode) << cs << int(OriginalDatabase::CareText::Blob) << edit;
+        }
+    }
+    void usersDialogKeepsWhatWasTyped()
+    {
+        ORIGINAL_DATABASE(db);
+        QFETCH(bool, edit);
+        const QString admin = nove_id();
+        db.insert("UZIV",
+            { { "ID", admin }, { "CISLO", "1" }, { "CELEJMENO", "Jiří Řehoř" }, { "HESLO", zasifruj_heslo("admin") },
+                { "PRAVA", 4 } });
+        const auto detach = attach(db);
+        setLogin(admin, "Jiří Řehoř", 4);
+        FUziv = new TFUziv;
+        FUziv->show();
+        FUziv->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(FUziv));
+
+        MessageRecorder messages;
+        if (edit)
+            messages.answerNext(true); // "Opravujete původní záznam. Chcete uložit změny?"
+        ModalDriver driver;
+        const auto values = [] {
+            return QStringList { FUzivDet->scCislo->text(), FUzivDet->scCeleJmeno->text(), FUzivDet->scHeslo->text() };
+        };
+        QStringList entered, givenBack;
+        driver.then([&](QWidget* d) {
+            QVERIFY(detail<TFUzivDet>(d));
+            FUzivDet->scCislo->setText("2");
+            FUzivDet->scHeslo->setText("heslo");
+            FUzivDet->scCeleJmeno->setFocus();
+            enter("type", "Novák → Jan");
+            entered = values();
+            press(Qt::Key_F2);
+            if (d->isVisible()) {
+                givenBack = values();
+                QTest::keyClick(d, Qt::Key_Escape);
+            }
+        });
+        // Or given back by opening it again.
+        driver.then([&](QWidget* d) {
+            QVERIFY(detail<TFUzivDet>(d));
+            givenBack = values();
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
+        key(FUziv, edit ? Qt::Key_Return : Qt::Key_Insert);
+        QCOMPARE(messages.texts().filter("databáze"), QStringList { unstorable.arg("→") });
+        QCOMPARE(entered, QStringList({ "2", "Novák → Jan", "heslo" }));
+        QCOMPARE(givenBack, entered);
+        QCOMPARE(count(db.connection(), "UZIV"), 1);
+        QCOMPARE(db.stored("UZIV", "CISLO", admin), QByteArray("1"));
+        QVERIFY(!FUziv->trMaster.active() && !dm->IBCTransaction1.active());
     }
 
     // A user whose number holds a Czech letter logs in, and the main window names him.

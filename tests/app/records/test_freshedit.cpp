@@ -16,11 +16,13 @@
 #include "app/records/Unit2.h"
 #include "app/records/Unit3.h"
 #include "app/records/Unit4.h"
+#include "app/records/ZapisRezervace.h"
 #include "controls/kodraComboBox.h"
 #include "controls/kodraEdit.h"
 #include "controls/kodraMemo.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/fb/ClientLibrary.h"
+#include "platform/fb/FbError.h"
 #include "platform/formats/Clock.h"
 #include "platform/formats/ColorText.h"
 #include "platform/formats/DateTime.h"
@@ -103,9 +105,15 @@ public:
     // No transaction of the window is left open, nor the busy window up.
     virtual bool nic_otevreno() const = 0;
     virtual void zavri() = 0;
+    // Of the kinds that have an owner: the delete of the current row (its question is
+    // answered by the test), and a change in the dialog that a write would store.
+    virtual void smaz() { QFAIL("this kind has no owner"); }
+    virtual void prepis(QWidget*) { QFAIL("this kind has no owner"); }
     // The table, and the stored columns that the dialog shows.
     QString tabulka;
     QString ulozeno;
+    // The owner's column, for the kinds that have one.
+    QString vlastnik;
 };
 
 // Users and resources: the list windows.
@@ -208,6 +216,7 @@ public:
     {
         tabulka = QStringLiteral("RezVoz");
         ulozeno = QStringLiteral("SELECT DatumOd, CasOd, DatumDo, CasDo, Duvod, Misto FROM RezVoz WHERE Id = :Id");
+        vlastnik = QStringLiteral("Id_Uziv");
     }
     QString zaloz(fb::Connection& c, quint16 prava) override
     {
@@ -230,6 +239,8 @@ public:
         QVERIFY(m_okno->qRezVoz->locate(QStringLiteral("Id"), id));
     }
     void oprav() override { m_okno->acOpravit->trigger(); }
+    void smaz() override { m_okno->acSmazat->trigger(); }
+    void prepis(QWidget* d) override { static_cast<TFRezVozDet*>(d)->scDuvod->setText(QStringLiteral("Přepsáno")); }
     QString v_dialogu(QWidget* d) const override
     {
         const auto* f = static_cast<TFRezVozDet*>(d);
@@ -260,6 +271,7 @@ public:
     {
         tabulka = QStringLiteral("Nepr");
         ulozeno = QStringLiteral("SELECT DatumOd, DatumDo, Duvod, Misto, Cas FROM Nepr WHERE Id = :Id");
+        vlastnik = QStringLiteral("Id_Uziv");
     }
     QString zaloz(fb::Connection& c, quint16 prava) override
     {
@@ -279,6 +291,8 @@ public:
         QVERIFY(FNepr->qNepr->locate(QStringLiteral("Id"), id));
     }
     void oprav() override { FNepr->acOpravit->trigger(); }
+    void smaz() override { FNepr->acSmazat->trigger(); }
+    void prepis(QWidget* d) override { static_cast<TFNeprDet*>(d)->scDuvod->setText(QStringLiteral("Přepsáno")); }
     QString v_dialogu(QWidget* d) const override
     {
         const auto* f = static_cast<TFNeprDet*>(d);
@@ -354,6 +368,7 @@ public:
     {
         tabulka = QStringLiteral("DEKURZ");
         ulozeno = QStringLiteral("SELECT DATUM, CAS, TEXT, PRISTI_DATUM, PRISTI_CAS FROM DEKURZ WHERE ID = :Id");
+        vlastnik = QStringLiteral("ID_UZIVATEL");
     }
     QString zaloz(fb::Connection& c, quint16 prava) override
     {
@@ -372,6 +387,8 @@ public:
         QVERIFY(m_okno->qDek->locate(QStringLiteral("ID"), id));
     }
     void oprav() override { m_okno->acDekOpravit->trigger(); }
+    void smaz() override { m_okno->acDekSmazat->trigger(); }
+    void prepis(QWidget* d) override { static_cast<TForm4*>(d)->scText->setPlainText(QStringLiteral("přepsáno")); }
     QString v_dialogu(QWidget* d) const override
     {
         const auto* f = static_cast<TForm4*>(d);
@@ -381,6 +398,37 @@ public:
     }
     void ok(QWidget* d) override { static_cast<TForm4*>(d)->acUlozit->trigger(); }
     bool uveden(const QString& id) const override { return m_okno->qDek->locate(QStringLiteral("ID"), id); }
+};
+
+// Another workstation that changes the row whenever a box other than a question shows. A
+// write that still held the row's lock behind the box would keep it waiting for the lock
+// timeout, after which its change fails.
+class ZmenaBehemZpravy
+{
+public:
+    ZmenaBehemZpravy(fb::Connection& c, const QString& sql, const QString& id)
+    {
+        m_predchozi = ui::setMessageHandler([this, &c, sql, id](const ui::Message& m) {
+            if (m.kind != ui::MessageKind::Question) {
+                try {
+                    run(c, { sql }, { { QStringLiteral("Id"), id } });
+                    ++zmeneno;
+                } catch (const fb::Error& e) {
+                    chyby << e.message();
+                }
+            }
+            return m_predchozi(m);
+        });
+    }
+    ~ZmenaBehemZpravy() { ui::setMessageHandler(m_predchozi); }
+    ZmenaBehemZpravy(const ZmenaBehemZpravy&) = delete;
+    ZmenaBehemZpravy& operator=(const ZmenaBehemZpravy&) = delete;
+
+    int zmeneno = 0;
+    QStringList chyby;
+
+private:
+    ui::MessageHandler m_predchozi;
 };
 
 std::unique_ptr<Druh> druh(const QString& jmeno)
@@ -625,6 +673,224 @@ private Q_SLOTS:
         QVERIFY(!otevren);
         QCOMPARE(boxes(messages), QStringList { refusal });
         QCOMPARE(stored(druhe(), m_druh->ulozeno, m_id), pred);
+        QVERIFY(m_druh->nic_otevreno());
+    }
+
+    // The row given to another user after the window read it, and then deleted, or its
+    // dialog open while it is given away: the write checks the owner as stored, in its own
+    // transaction, and refuses without writing anything. The refusal holds no lock behind
+    // its box: the other workstation changes the row while the box shows.
+    void writeOfARowGivenToAnotherUser_data()
+    {
+        QTest::addColumn<int>("databaseMode");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("rights");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("refusal");
+        struct Radek
+        {
+            const char* kind;
+            int rights;
+            const char* action;
+            QString refusal;
+        };
+        const QList<Radek> radky {
+            { "reservations", 2, "delete", rsNemateOpravneni },
+            { "reservations", 2, "save", rsNemateOpravneni },
+            { "absences", 2, "delete", rsNemateOpravneni },
+            { "absences", 2, "save", rsNemateOpravneni },
+            { "care records", 5, "delete", QStringLiteral("Záznam může smazat pouze uživatel, který jej vytvořil") },
+            { "care records", 5, "save", QStringLiteral("Záznam může opravovat pouze uživatel, který jej vytvořil") },
+        };
+        for (const auto mode : modes)
+            for (const Radek& r : radky)
+                QTest::addRow("%s, %s, %s", r.kind, r.action, modeName(mode))
+                    << int(mode) << QString(r.kind) << r.rights << QString(r.action) << r.refusal;
+    }
+
+    void writeOfARowGivenToAnotherUser()
+    {
+        FETCH_DATABASE_MODE(mode);
+        QFETCH(QString, kind);
+        QFETCH(int, rights);
+        QFETCH(QString, action);
+        QFETCH(QString, refusal);
+        pripravit(mode, kind, quint16(rights));
+        if (QTest::currentTestFailed())
+            return;
+        run(druhe(),
+            { QStringLiteral("INSERT INTO Uziv (Id, Cislo, CeleJmeno, Prava) VALUES (:Id, '8', 'Kolegyně Eva', 2)") },
+            { { QStringLiteral("Id"), kolega } });
+        const QString pred = stored(druhe(), m_druh->ulozeno, m_id);
+        const QString tabulka = m_druh->tabulka;
+        const QString vlastnik = m_druh->vlastnik;
+        const auto predej = [&] {
+            run(druhe(), { QStringLiteral("UPDATE %1 SET %2 = :Jiny WHERE Id = :Id").arg(tabulka, vlastnik) },
+                { { QStringLiteral("Jiny"), kolega }, { QStringLiteral("Id"), m_id } });
+        };
+
+        MessageRecorder messages;
+        ZmenaBehemZpravy jinde(
+            druhe(), QStringLiteral("UPDATE %1 SET %2 = %2 WHERE Id = :Id").arg(tabulka, vlastnik), m_id);
+        ModalDriver driver;
+        bool znovu = false;
+        if (action == "delete") {
+            predej();
+            messages.answerNext(true); // "Smazat záznam?"
+            m_druh->smaz();
+        } else {
+            messages.answerNext(true); // "Opravujete původní záznam. Chcete uložit změny?", where asked
+            driver.then([&](QWidget* d) {
+                m_druh->prepis(d);
+                predej();
+                m_druh->ok(d);
+                if (d->isVisible())
+                    static_cast<QDialog*>(d)->reject();
+            });
+            driver.then([&](QWidget* d) {
+                znovu = true;
+                static_cast<QDialog*>(d)->reject();
+            });
+            m_druh->oprav();
+        }
+        QVERIFY(!znovu);
+        QCOMPARE(boxes(messages), QStringList { refusal });
+        QCOMPARE(jinde.chyby, QStringList());
+        QCOMPARE(jinde.zmeneno, 1);
+        QCOMPARE(stored(druhe(), m_druh->ulozeno, m_id), pred);
+        QCOMPARE(
+            stored(druhe(), QStringLiteral("SELECT %1 FROM %2 WHERE Id = :Id").arg(vlastnik, tabulka), m_id), kolega);
+        QVERIFY(m_druh->nic_otevreno());
+    }
+
+    // A reservation moved to another resource after the window read it: neither its save,
+    // which would be checked against the overlaps of the resource shown, nor its delete goes
+    // through; the month shown is read anew, without it.
+    void reservationMovedToAnotherResource_data()
+    {
+        QTest::addColumn<int>("databaseMode");
+        QTest::addColumn<QString>("action");
+        for (const auto mode : modes)
+            for (const char* action : { "delete", "save" })
+                QTest::addRow("%s, %s", action, modeName(mode)) << int(mode) << QString(action);
+    }
+
+    void reservationMovedToAnotherResource()
+    {
+        FETCH_DATABASE_MODE(mode);
+        QFETCH(QString, action);
+        pripravit(mode, "reservations", 4);
+        if (QTest::currentTestFailed())
+            return;
+        // The other resource has a reservation right after this one's stored end.
+        const QString jiny = QStringLiteral("0000000000000000000000000000000D");
+        run(druhe(),
+            { QStringLiteral("INSERT INTO Vozy (Id, SPZ, Typ, Barva) VALUES (:Id, 'FAB', 'Fabia', 'clBlue')") },
+            { { QStringLiteral("Id"), jiny } });
+        run(druhe(),
+            { QStringLiteral("INSERT INTO RezVoz (Id, Id_Voz, Id_Uziv, DatumOd, DatumDo, CasOd, CasDo, Duvod, Misto)"),
+                QStringLiteral("VALUES ('0123456789ABCDEF0123456789ABCDEF', :Voz, :Uziv, '5.3.2025', '5.3.2025', "
+                               "'10:00', '12:00', "
+                               "'Jiná', '')") },
+            { { QStringLiteral("Voz"), jiny }, { QStringLiteral("Uziv"), PrihlasenyId } });
+        const auto presun = [&] {
+            run(druhe(), { QStringLiteral("UPDATE RezVoz SET Id_Voz = :Voz WHERE Id = :Id") },
+                { { QStringLiteral("Voz"), jiny }, { QStringLiteral("Id"), m_id } });
+        };
+
+        MessageRecorder messages;
+        ModalDriver driver;
+        bool znovu = false;
+        if (action == "delete") {
+            presun();
+            messages.answerNext(true); // "Smazat záznam?"
+            m_druh->smaz();
+        } else {
+            messages.answerNext(true); // "Opravujete původní záznam. Chcete uložit změny?"
+            driver.then([&](QWidget* d) {
+                auto* f = static_cast<TFRezVozDet*>(d);
+                f->scCasDo->setText(QStringLiteral("11:00"));
+                presun();
+                f->acOK->trigger();
+                if (d->isVisible())
+                    f->reject();
+            });
+            driver.then([&](QWidget* d) {
+                znovu = true;
+                static_cast<QDialog*>(d)->reject();
+            });
+            m_druh->oprav();
+        }
+        QVERIFY(!znovu);
+        QCOMPARE(boxes(messages), QStringList { rsRezervacePreslaJinam });
+        QCOMPARE(stored(druhe(), QStringLiteral("SELECT Id_Voz, CasOd, CasDo, Duvod FROM RezVoz WHERE Id = :Id"), m_id),
+            jiny + "|8:00:00|10:00:00|Návštěva");
+        const QStringList prekryvy {
+            QStringLiteral(
+                "SELECT COUNT(*) AS Pocet FROM RezVoz a JOIN RezVoz b ON a.Id_Voz = b.Id_Voz AND a.Id < b.Id"),
+            QStringLiteral("WHERE cast((a.DatumDo || ' ' || a.CasDo) as timestamp) > cast((b.DatumOd || ' ' || "
+                           "b.CasOd) as timestamp)"),
+            QStringLiteral("AND cast((a.DatumOd || ' ' || a.CasOd) as timestamp) < cast((b.DatumDo || ' ' || b.CasDo) "
+                           "as timestamp)"),
+        };
+        QCOMPARE(run(druhe(), prekryvy, {}, QStringLiteral("Pocet")).toInt(), 0);
+        QVERIFY(!m_druh->uveden(m_id));
+        QVERIFY(m_druh->nic_otevreno());
+    }
+
+    // A row deleted at the other workstation before its delete, or while its dialog is
+    // open, is reported as gone, and nothing is written.
+    void writeOfARowDeletedMeanwhile_data()
+    {
+        QTest::addColumn<int>("databaseMode");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("action");
+        for (const auto mode : modes)
+            for (const char* kind : { "reservations", "absences", "care records" })
+                for (const char* action : { "delete", "save" })
+                    QTest::addRow("%s, %s, %s", kind, action, modeName(mode))
+                        << int(mode) << QString(kind) << QString(action);
+    }
+
+    void writeOfARowDeletedMeanwhile()
+    {
+        FETCH_DATABASE_MODE(mode);
+        QFETCH(QString, kind);
+        QFETCH(QString, action);
+        pripravit(mode, kind, 4);
+        if (QTest::currentTestFailed())
+            return;
+        const auto smaz_jinde = [&] {
+            run(druhe(), { QStringLiteral("DELETE FROM %1 WHERE Id = :Id").arg(m_druh->tabulka) },
+                { { QStringLiteral("Id"), m_id } });
+        };
+
+        MessageRecorder messages;
+        ModalDriver driver;
+        bool znovu = false;
+        if (action == "delete") {
+            smaz_jinde();
+            messages.answerNext(true); // "Smazat záznam?"
+            m_druh->smaz();
+        } else {
+            messages.answerNext(true); // "Opravujete původní záznam. Chcete uložit změny?", where asked
+            driver.then([&](QWidget* d) {
+                m_druh->prepis(d);
+                smaz_jinde();
+                m_druh->ok(d);
+                if (d->isVisible())
+                    static_cast<QDialog*>(d)->reject();
+            });
+            driver.then([&](QWidget* d) {
+                znovu = true;
+                static_cast<QDialog*>(d)->reject();
+            });
+            m_druh->oprav();
+        }
+        QVERIFY(!znovu);
+        QCOMPARE(boxes(messages), QStringList { rsZaznamNeexistuje });
+        QCOMPARE(stored(druhe(), m_druh->ulozeno, m_id), QStringLiteral("gone"));
+        QVERIFY(!m_druh->uveden(m_id));
         QVERIFY(m_druh->nic_otevreno());
     }
 };
