@@ -343,7 +343,15 @@ Operation patientsWindow()
             },
         .bulkFetch = true,
         .prepare = [](Session& s) { connectProgram(s, s.facts.nurseNumber); },
-        .before = [](Session&) { delete Form2; },
+        // Every run is the window's first opening after a login, as a user meets it: the
+        // program makes the window once per session, and the first opening on a connection
+        // also looks up the character sets of the columns.
+        .before =
+            [](Session& s) {
+                delete Form2;
+                disconnectProgram();
+                connectProgram(s, s.facts.nurseNumber);
+            },
         .run =
             [](Session&) {
                 Form2 = new TForm2;

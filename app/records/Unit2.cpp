@@ -140,6 +140,11 @@ TForm2::TForm2(QWidget* parent)
 
     qPac = new ds::QueryDataSet(&dm->IBCDatabase1, &trPac, this);
     qPac->setObjectName(QStringLiteral("qPac"));
+    // The full name is joined here rather than by the statement: a surname of a column
+    // without a character set beside a first name of a UTF8 column would join into UTF8,
+    // which the surname's Windows-1250 bytes break.
+    qPac->setJoinedField(
+        QStringLiteral("CELE_JMENO"), { QStringLiteral("PRIJMENI"), QStringLiteral("JMENO") }, QStringLiteral(" "));
     // Names in the order Czech users expect ("Č" after "C", "Ch" after "H"). The database
     // sorts them by code point; a Czech collation in the schema would need the server's
     // ICU, which crashed the Firebird 3 server under concurrent use and ties the database
@@ -305,10 +310,8 @@ void TForm2::FormShow()
 
 QStringList TForm2::prikaz_pacientu(bool jenPozornost)
 {
-    // The blank without a character set of its own joins names of any: a literal of the
-    // connection's UTF8 would turn names of a NONE column into malformed UTF8.
-    QStringList p { QStringLiteral("SELECT PRIJMENI||_NONE ' '||JMENO AS CELE_JMENO, ID, JMENO, PRIJMENI, ROCNIK, "
-                                   "ADRESA, POZORNOST FROM PACIENTI") };
+    // CELE_JMENO is joined by the list (qPac).
+    QStringList p { QStringLiteral("SELECT ID, JMENO, PRIJMENI, ROCNIK, ADRESA, POZORNOST FROM PACIENTI") };
     if (jenPozornost)
         p << QStringLiteral("WHERE POZORNOST = 1");
     // No ORDER BY: the list puts the names in Czech order itself (qPac), and the server's

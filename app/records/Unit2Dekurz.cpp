@@ -88,8 +88,9 @@ QStringList TForm2::prikaz_dekurzu(int poradi, const QString& znakovaSadaTextu)
 void TForm2::nacti_dekurz()
 {
     qDek->close();
+    // Looked up in the transaction that reads the list next, not in one of its own.
     const QString znakovaSada
-        = dm->IBCDatabase1.columnCharacterSets().of(QStringLiteral("DEKURZ"), QStringLiteral("TEXT"));
+        = dm->IBCDatabase1.columnCharacterSets(trDek).of(QStringLiteral("DEKURZ"), QStringLiteral("TEXT"));
     nastav_prikaz(qDek, prikaz_dekurzu(scTriditDekurz->currentIndex(), znakovaSada));
     // Without a patient nothing matches, not even records left with an empty patient id.
     const QString pacient = aktualni_id(qPac);

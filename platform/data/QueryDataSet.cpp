@@ -22,15 +22,33 @@ void QueryDataSet::doOpen()
     m_query.open();
     try {
         QList<FieldDef> defs;
-        for (const QString& name : m_query.fieldNames())
+        const bool joined = !m_joinedName.isEmpty();
+        if (joined)
+            defs.append(FieldDef { m_joinedName, FieldType::Any, 0 });
+        const int first = int(defs.size()); // the statement's first field
+        const QStringList names = m_query.fieldNames();
+        for (const QString& name : names)
             defs.append(FieldDef { name, FieldType::Any, 0 });
         setStructure(defs);
+        QList<int> parts;
+        if (joined) {
+            for (const QString& part : m_joinedParts) {
+                const int at = fieldIndex(part);
+                if (at < first)
+                    throw Error(errorPrefix() + QStringLiteral("Field '%1' not found").arg(part));
+                parts.append(at);
+            }
+        }
         m_rows.clear();
         for (; !m_query.eof(); m_query.next()) {
             QVariantList row;
             row.reserve(defs.size());
-            for (int i = 0; i < defs.size(); ++i)
+            if (joined)
+                row.append(QVariant());
+            for (int i = 0; i < names.size(); ++i)
                 row.append(m_query.value(i));
+            if (joined)
+                row[0] = joinedValue(row, parts);
             m_rows.append(std::move(row));
         }
     } catch (...) {
@@ -40,6 +58,20 @@ void QueryDataSet::doOpen()
     m_query.close();
     if (!m_orderField.isEmpty())
         sortRows();
+}
+
+QVariant QueryDataSet::joinedValue(const QVariantList& row, const QList<int>& parts) const
+{
+    QString text;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QVariant& part = row.at(parts.at(i));
+        if (part.isNull())
+            return QVariant();
+        if (i > 0)
+            text += m_joinedSeparator;
+        text += part.toString();
+    }
+    return text;
 }
 
 void QueryDataSet::sortRows()

@@ -33,14 +33,30 @@ public:
     void setOrderField(const QString& field) { m_orderField = field; }
     QString orderField() const { return m_orderField; }
 
+    // A text field that the list makes itself, in front of the statement's fields: the
+    // texts of the fields `parts` joined by `separator`, NULL where one of them is NULL, as
+    // SQL's || would join them. Each part arrives decoded by its own column's character set,
+    // which a join in SQL cannot promise: a text of a column without a character set joined
+    // with one of a UTF8 column is taken for UTF8. An empty name makes none.
+    void setJoinedField(const QString& name, const QStringList& parts, const QString& separator)
+    {
+        m_joinedName = name;
+        m_joinedParts = parts;
+        m_joinedSeparator = separator;
+    }
+
 protected:
     void doOpen() override;
 
 private:
     void sortRows();
+    QVariant joinedValue(const QVariantList& row, const QList<int>& parts) const;
 
     fb::Query m_query;
     QString m_orderField;
+    QString m_joinedName;
+    QStringList m_joinedParts;
+    QString m_joinedSeparator;
 };
 
 } // namespace ds

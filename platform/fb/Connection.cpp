@@ -123,7 +123,7 @@ void Connection::close()
     m_attachment = nullptr;
 }
 
-const ColumnCharacterSets& Connection::columnCharacterSets()
+const ColumnCharacterSets& Connection::columnCharacterSets(Transaction& transaction)
 {
     if (m_columnCharacterSets)
         return *m_columnCharacterSets;
@@ -139,14 +139,19 @@ const ColumnCharacterSets& Connection::columnCharacterSets()
         QStringLiteral("WHERE COALESCE(r.RDB$SYSTEM_FLAG, 0) = 0"),
         QStringLiteral("  AND (f.RDB$FIELD_TYPE IN (14, 37) OR (f.RDB$FIELD_TYPE = 261 AND f.RDB$FIELD_SUB_TYPE = 1))"),
     };
-    Transaction transaction(this);
-    Query query(this, &transaction);
-    query.setSql(select);
+    const bool started = !transaction.active();
     ColumnCharacterSets sets;
-    for (query.open(); !query.eof(); query.next())
-        sets.add(query.value(0).toString(), query.value(1).toString(), query.value(2).toString());
-    query.close();
-    transaction.commit();
+    try {
+        Query query(this, &transaction);
+        query.setSql(select);
+        for (query.open(); !query.eof(); query.next())
+            sets.add(query.value(0).toString(), query.value(1).toString(), query.value(2).toString());
+    } catch (...) {
+        // What the caller had open stays its own to end.
+        if (started)
+            transaction.rollbackAfterFailure();
+        throw;
+    }
     m_columnCharacterSets = std::move(sets);
     return *m_columnCharacterSets;
 }

@@ -68,8 +68,11 @@ public:
     void dropDatabase();
 
     // The character sets of the user tables' text columns, read from the system tables at
-    // the first call after each open; the windows ask only where a text needs them.
-    const ColumnCharacterSets& columnCharacterSets();
+    // the first call after each open; the windows ask only where a text needs them. Read in
+    // `transaction`, the one the caller works in, started when it is not active and left
+    // so for the caller's next statement: a transaction of its own would cost two more
+    // round trips over a network.
+    const ColumnCharacterSets& columnCharacterSets(Transaction& transaction);
 
     Firebird::IAttachment* attachment() const { return m_attachment; }
     ClientLibrary* client() const { return m_client; }

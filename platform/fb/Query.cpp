@@ -529,12 +529,13 @@ IMessageMetadata* inputLayout(IMessageMetadata* described, const std::vector<Col
 }
 
 // The characters of `texts` that some character set of the tables cannot hold, each once
-// in order of appearance; none when the sets cannot be read or checked.
-QStringList unstorableCharacters(Connection& connection, const QStringList& texts)
+// in order of appearance; none when the sets cannot be read or checked. The sets are read
+// in the failed statement's transaction, which a failure leaves active.
+QStringList unstorableCharacters(Connection& connection, Transaction& transaction, const QStringList& texts)
 {
     QStringList anywhere;
     try {
-        for (const QString& set : connection.columnCharacterSets().all())
+        for (const QString& set : connection.columnCharacterSets(transaction).all())
             for (const QString& text : texts)
                 findUnstorable(set, text, anywhere);
     } catch (const Error&) {
@@ -556,7 +557,8 @@ QStringList unstorableCharacters(Connection& connection, const QStringList& text
 // message metadata of our UTF8 connection names UTF8 for such columns, so only the server
 // could tell, and a text compared with such a column reaches it only as the rows are
 // fetched.
-void checkStatement(detail::Status& status, Connection& connection, const std::vector<QVariant>& values)
+void checkStatement(
+    detail::Status& status, Connection& connection, Transaction& transaction, const std::vector<QVariant>& values)
 {
     if (!status.failed())
         return;
@@ -567,7 +569,7 @@ void checkStatement(detail::Status& status, Connection& connection, const std::v
             texts << v.toString();
     if (!codes.contains(isc_transliteration_failed) || texts.isEmpty())
         status.check();
-    throw Error(unstorableTextMessage(unstorableCharacters(connection, texts)), codes);
+    throw Error(unstorableTextMessage(unstorableCharacters(connection, transaction, texts)), codes);
 }
 
 } // namespace
@@ -694,7 +696,7 @@ void Query::execute()
     m_rowsAffected = 0;
     if (d->returnsRows) {
         d->cursor = d->statement->openCursor(&status, m_transaction->handle(), inMeta, inBuffer, d->outputMeta, 0);
-        checkStatement(status, *m_connection, values);
+        checkStatement(status, *m_connection, *m_transaction, values);
         m_open = true;
         m_eof = false;
         fetch();
@@ -702,7 +704,7 @@ void Query::execute()
     }
     d->statement->execute(&status, m_transaction->handle(), inMeta, inBuffer, d->outputMeta,
         d->outputMeta ? d->row.data() : nullptr);
-    checkStatement(status, *m_connection, values);
+    checkStatement(status, *m_connection, *m_transaction, values);
     m_rowsAffected = qint64(d->statement->getAffectedRecords(&status));
     status.check();
     // A statement with RETURNING or a procedure's outputs has exactly one row.
@@ -732,7 +734,7 @@ void Query::fetch()
     }
     d->hasRow = false;
     m_eof = true;
-    checkStatement(status, *m_connection, d->values);
+    checkStatement(status, *m_connection, *m_transaction, d->values);
 }
 
 bool Query::next()

@@ -5,6 +5,8 @@
 #include "app/data/DetailDialog.h"
 #include "app/main/ULogin.h"
 #include "app/main/Unit1.h"
+#include "app/records/UNepr.h"
+#include "app/records/URezVoz.h"
 #include "app/records/UUziv.h"
 #include "app/records/UUzivDet.h"
 #include "app/records/UVozy.h"
@@ -14,12 +16,14 @@
 #include "app/records/Unit4.h"
 #include "controls/kodraEdit.h"
 #include "controls/kodraMemo.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/fb/ClientLibrary.h"
 #include "platform/fb/Query.h"
 #include "platform/fb/Transaction.h"
 #include "platform/formats/Clock.h"
 #include "platform/formats/FormatSettings.h"
 #include "platform/report/PreviewDialog.h"
+#include "platform/ui/DbGrid.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -30,7 +34,8 @@ using namespace recordkit;
 
 // The program on databases that offices bring from elsewhere: without a character set
 // (NONE) holding the Windows-1250 bytes of Czech workstations, the care-record text once
-// as a blob and once as text of 5000 characters, and in WIN1250.
+// as a blob and once as text of 5000 characters, in WIN1250, and NONE with some columns
+// declared UTF8.
 namespace {
 
 const QString unstorable = QStringLiteral("Text obsahuje znaky, které databáze nedokáže uložit: „%1“.");
@@ -82,7 +87,57 @@ QByteArray bytesOf(const QString& text, bool utf8)
     return utf8 ? text.toUtf8() : OriginalDatabase::windows1250(text);
 }
 
+// Databases without a character set whose names are split: some of their columns were
+// declared UTF8 beside the others. "patients": PACIENTI.JMENO and ADRESA are UTF8 beside
+// PRIJMENI; "users": UZIV.ID and CELEJMENO are UTF8 beside CISLO and the ids that point
+// at them.
+void addSplits()
+{
+    QTest::addColumn<int>("databaseMode");
+    QTest::addColumn<QString>("split");
+    for (const auto mode : { TestDatabase::Mode::Embedded, TestDatabase::Mode::Tcp }) {
+        const char* m = mode == TestDatabase::Mode::Tcp ? "tcp" : "embedded";
+        QTest::addRow("patients' names split, %s", m) << int(mode) << "patients";
+        QTest::addRow("users' names split, %s", m) << int(mode) << "users";
+    }
+}
+
+OriginalDatabase::ColumnSets columnsOf(const QString& split)
+{
+    if (split == u"patients")
+        return { { "PACIENTI.JMENO", "UTF8" }, { "PACIENTI.ADRESA", "UTF8" } };
+    return { { "UZIV.ID", "UTF8" }, { "UZIV.CELEJMENO", "UTF8" } };
+}
+
+// The bytes a text has in a column of the split database.
+QByteArray bytesIn(const OriginalDatabase::ColumnSets& sets, const QString& column, const QString& text)
+{
+    return sets.value(column) == u"UTF8" ? text.toUtf8() : OriginalDatabase::windows1250(text);
+}
+
+// A field of every row of a list, in its order.
+QStringList fieldOf(const ds::DataSet* list, const QString& field)
+{
+    QStringList out;
+    for (int r = 0; r < list->recordCount(); ++r)
+        out << list->valueAt(r, list->fieldIndex(field)).toString();
+    return out;
+}
+
 } // namespace
+
+// Declares `db`, an OriginalDatabase of the split of the row; skips where the row's server
+// is missing.
+#define SPLIT_DATABASE(db)                                                                                             \
+    QFETCH(int, databaseMode);                                                                                         \
+    QFETCH(QString, split);                                                                                            \
+    if (TestDatabase::Mode(databaseMode) == TestDatabase::Mode::Tcp && !TestDatabase::tcpAvailable())                  \
+        QSKIP("no Firebird server for TCP tests");                                                                     \
+    const OriginalDatabase::ColumnSets db##Sets = columnsOf(split);                                                    \
+    std::unique_ptr<OriginalDatabase> db##Made;                                                                        \
+    SKIP_WITHOUT_CHARACTER_SET(db##Made = std::make_unique<OriginalDatabase>(TestDatabase::Mode(databaseMode),         \
+                                   QStringLiteral("NONE"), OriginalDatabase::CareText::Blob, db##Sets));               \
+    OriginalDatabase& db = *db##Made;
 
 // Declares `db`, an OriginalDatabase of the row's kind; skips, saying why, where the row's
 // server is missing or cannot make it.
@@ -500,6 +555,132 @@ private Q_SLOTS:
         }
         QCOMPARE(messages.texts(), QStringList());
         QCOMPARE(window->qDek->value("TEXT").toString(), QStringLiteral("Kontrola za týden – ďábelsky dobře."));
+    }
+
+    // On a database whose names are split between a column without a character set and
+    // UTF8 columns, the patients window opens without a message and lists "Příjmení Jméno"
+    // in Czech order, each name read by its own column's character set (the surname with
+    // the five bytes Windows-1250 leaves undefined); the care records name their author;
+    // a saved patient is found again and printed with his names.
+    void splitPatients_data() { addSplits(); }
+    void splitPatients()
+    {
+        SPLIT_DATABASE(db);
+        const QString author = nove_id();
+        db.insert("UZIV",
+            { { "ID", author }, { "CISLO", "20Š" }, { "CELEJMENO", "MUDr. Řehořová Šárka" },
+                { "HESLO", zasifruj_heslo("heslo") }, { "PRAVA", 5 } });
+        const QString undefined = QStringLiteral("\u0081\u0083\u0088\u0090\u0098");
+        const QList<QPair<QString, QString>> names { { "Chalupa", "Ondřej" }, { "Žáková", "Šárka" },
+            { "Cibulka", "Jiří" }, { "Ďáb" + undefined, "Řehoř" }, { "Čermák", "Ludvík" }, { "Hrubý", "Ťoukal" } };
+        QList<QString> ids;
+        for (const auto& [surname, name] : names) {
+            ids << nove_id();
+            db.insert("PACIENTI",
+                { { "ID", ids.last() }, { "JMENO", name }, { "PRIJMENI", surname }, { "ROCNIK", 1950 },
+                    { "ADRESA", "Třebíč, Ústí " + surname.left(2) }, { "POZORNOST", 1 } });
+        }
+        const QString hruby = ids.last();
+        const QString record = nove_id();
+        db.insert("DEKURZ",
+            { { "ID", record }, { "ID_PACIENT", hruby }, { "ID_UZIVATEL", author }, { "DATUM", QDate(2024, 3, 2) },
+                { "CAS", QTime(8, 30) }, { "TEXT", "Převaz – klidné." } });
+        const auto detach = attach(db);
+        setLogin(author, "MUDr. Řehořová Šárka", 5);
+        MessageRecorder messages;
+        const auto window = std::make_unique<TForm2>();
+        window->show();
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join(u'|')));
+        const QStringList order { "Cibulka Jiří", "Čermák Ludvík", "Ďáb" + undefined + " Řehoř", "Hrubý Ťoukal",
+            "Chalupa Ondřej", "Žáková Šárka" };
+        QCOMPARE(fieldOf(window->qPac, "CELE_JMENO"), order);
+        QCOMPARE(window->grPac->model()->index(2, 0).data().toString(), order[2]);
+        QCOMPARE(fieldOf(window->qPac, "ADRESA").value(3), QStringLiteral("Třebíč, Ústí Hr"));
+
+        // The author joined by his id across the character sets.
+        QVERIFY(window->qPac->locate("ID", hruby));
+        QCOMPARE(window->qDek->recordCount(), 1);
+        QCOMPARE(window->qDek->value("CELEJMENO").toString(), QStringLiteral("MUDr. Řehořová Šárka"));
+        QCOMPARE(window->qDek->value("CISLO").toString(), QStringLiteral("20Š"));
+
+        // Saved with other names, the patient moves in the order and stays current.
+        ModalDriver driver;
+        driver.then([](QWidget* w) {
+            QVERIFY(qobject_cast<TForm3*>(w));
+            Form3->scPrijmeni->setText("Řezníček");
+            Form3->scJmeno->setText("Ďobeš");
+            Form3->acUlozit->trigger();
+        });
+        window->acPacOpravit->trigger();
+        QVERIFY(driver.done());
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(window->qPac->value("ID").toString(), hruby);
+        QCOMPARE(fieldOf(window->qPac, "CELE_JMENO"),
+            QStringList({ "Cibulka Jiří", "Čermák Ludvík", "Ďáb" + undefined + " Řehoř", "Chalupa Ondřej",
+                "Řezníček Ďobeš", "Žáková Šárka" }));
+        QCOMPARE(db.stored("PACIENTI", "PRIJMENI", hruby), bytesIn(dbSets, "PACIENTI.PRIJMENI", "Řezníček"));
+        QCOMPARE(db.stored("PACIENTI", "JMENO", hruby), bytesIn(dbSets, "PACIENTI.JMENO", "Ďobeš"));
+        QCOMPARE(db.stored("PACIENTI", "ADRESA", hruby), bytesIn(dbSets, "PACIENTI.ADRESA", "Třebíč, Ústí Hr"));
+        QCOMPARE(window->qDek->value("CELEJMENO").toString(), QStringLiteral("MUDr. Řehořová Šárka"));
+
+        // The report prints the current patient's names and the author.
+        AdresarProgramu = QCoreApplication::applicationDirPath();
+        QString printed;
+        driver.then([&](QWidget* w) {
+            auto* preview = qobject_cast<report::PreviewDialog*>(w);
+            QVERIFY(preview);
+            for (int i = 0; i < preview->prepared().pageCount(); ++i)
+                printed += preview->prepared().pageTexts(i).join(u'\n');
+            w->close();
+        });
+        window->acTisk->trigger();
+        QVERIFY(driver.done());
+        for (const QString& part : { QStringLiteral("Řezníček Ďobeš"), QStringLiteral("Třebíč, Ústí Hr"),
+                 QStringLiteral("ošetřující: MUDr. Řehořová Šárka"), QStringLiteral("Převaz – klidné.") })
+            QVERIFY2(printed.contains(part), qPrintable(printed));
+        QCOMPARE(messages.texts(), QStringList());
+    }
+
+    // The plan's users (joined to the reservations by id in the statement) and the
+    // calendar's users, on the split databases.
+    void splitPlans_data() { addSplits(); }
+    void splitPlans()
+    {
+        SPLIT_DATABASE(db);
+        const QString user = nove_id();
+        db.insert("UZIV",
+            { { "ID", user }, { "CISLO", "12Š" }, { "CELEJMENO", "Jiří Řehoř" }, { "HESLO", zasifruj_heslo("heslo") },
+                { "PRAVA", 4 } });
+        const QString resource = nove_id();
+        db.insert("VOZY", { { "ID", resource }, { "SPZ", "1AŠ 2345" }, { "TYP", "Sanitka" }, { "BARVA", "clWhite" } });
+        db.insert("REZVOZ",
+            { { "ID", nove_id() }, { "ID_VOZ", resource }, { "ID_UZIV", user }, { "DATUMOD", QDate(2024, 3, 4) },
+                { "DATUMDO", QDate(2024, 3, 4) }, { "CASOD", QTime(8, 0) }, { "CASDO", QTime(10, 0) },
+                { "DUVOD", "Převoz – Ústí" }, { "MISTO", "Třebíč" } });
+        db.insert("NEPR",
+            { { "ID", nove_id() }, { "ID_UZIV", user }, { "DATUMOD", QDate(2024, 3, 5) },
+                { "DATUMDO", QDate(2024, 3, 6) }, { "DUVOD", "dovolená – hory" }, { "MISTO", "Šumava" },
+                { "CAS", "7:00-15:30" } });
+        const auto detach = attach(db);
+        setLogin(user, "Jiří Řehoř", 4);
+        MessageRecorder messages;
+
+        const auto plan = std::make_unique<TFRezVoz>();
+        plan->show();
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(fieldOf(plan->qRezVoz, "CeleJmeno"), QStringList { "12Š - Jiří Řehoř" });
+        QCOMPARE(fieldOf(plan->qRezVoz, "Duvod"), QStringList { "Převoz – Ústí" });
+        QVERIFY(plan->qUziv->locate("Id", user));
+        QCOMPARE(plan->qUziv->value("CeleJmeno").toString(), QStringLiteral("Jiří Řehoř"));
+
+        const auto calendar = std::make_unique<TFNepr>();
+        calendar->show();
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(fieldOf(calendar->qUziv, "CeleJmeno"), QStringList { "Jiří Řehoř" });
+        QCOMPARE(fieldOf(calendar->qUziv, "Cislo"), QStringList { "12Š" });
+        QVERIFY(calendar->qUziv->locate("Id", user));
+        QCOMPARE(fieldOf(calendar->qNepr, "Duvod"), QStringList { "dovolená – hory" });
+        QCOMPARE(fieldOf(calendar->qNepr, "Misto"), QStringList { "Šumava" });
     }
 };
 

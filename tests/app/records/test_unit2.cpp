@@ -706,6 +706,34 @@ private Q_SLOTS:
         QCOMPARE(sloupec(okno->qDek, "TEXT"), QStringList { "návštěva 1" });
     }
 
+    // The character sets of the columns, looked up when the window first opens after
+    // connecting, are read in a transaction the window opens anyway: the first opening
+    // starts no more transactions than one made once they are known.
+    void firstOpeningLookUp_data() { addDatabaseModes(); }
+    void firstOpeningLookUp()
+    {
+        FETCH_DATABASE_MODE(mode);
+        na_jine_databazi(mode, [&](fb::Connection& db) {
+            pridej_dekurz(
+                db, pridej_pacienta(db, "Beneš", "Jan"), m_ja, { QDate(2024, 3, 1), QTime(8, 0), "text", {}, {} });
+            // Transactions get their numbers in turn; a reading takes one of its own.
+            const auto cislo = [&db] {
+                return spust(db, "SELECT CURRENT_TRANSACTION AS T FROM RDB$DATABASE").value("T").toLongLong();
+            };
+            const auto zahajeno = [&] {
+                const qint64 pred = cislo();
+                otevri();
+                const qint64 po = cislo();
+                delete okno;
+                okno = nullptr;
+                return po - pred - 1;
+            };
+            const qint64 prvni = zahajeno();
+            QCOMPARE(prvni, zahajeno());
+            QVERIFY(prvni > 0);
+        });
+    }
+
     // The report reads both lists by index, whole texts included, while the window stays
     // as it is; the author's password and rights never reach them. Over TCP too, where
     // texts come with the rows rather than one blob read per record.

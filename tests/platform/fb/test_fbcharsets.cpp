@@ -197,22 +197,54 @@ private Q_SLOTS:
     }
 
     // Read once per attachment: a column added meanwhile is known after the next open.
+    // Read in the caller's transaction, which is left active for its next statement.
     void columnCharacterSets()
     {
         Fixture f(TestDatabase::Mode::Embedded, "NONE");
         fb::Connection& c = f.database.connection;
-        QCOMPARE(c.columnCharacterSets().of("T", "V"), QString("NONE"));
-        QCOMPARE(c.columnCharacterSets().of("t", "b"), QString("NONE"));
-        QCOMPARE(c.columnCharacterSets().of("T", "U"), QString("UTF8"));
-        QCOMPARE(c.columnCharacterSets().of("T", "ID"), QString());
-        QStringList all = c.columnCharacterSets().all();
+        fb::Transaction& t = f.transaction;
+        QCOMPARE(c.columnCharacterSets(t).of("T", "V"), QString("NONE"));
+        QVERIFY(t.active());
+        QCOMPARE(c.columnCharacterSets(t).of("t", "b"), QString("NONE"));
+        QCOMPARE(c.columnCharacterSets(t).of("T", "U"), QString("UTF8"));
+        QCOMPARE(c.columnCharacterSets(t).of("T", "ID"), QString());
+        QStringList all = c.columnCharacterSets(t).all();
         all.sort();
         QCOMPARE(all, QStringList({ "NONE", "UTF8" }));
         f.run({ "ALTER TABLE T ADD W VARCHAR(5) CHARACTER SET WIN1250" });
-        QCOMPARE(c.columnCharacterSets().of("T", "W"), QString());
+        QCOMPARE(c.columnCharacterSets(t).of("T", "W"), QString());
         c.close();
         c.open();
-        QCOMPARE(c.columnCharacterSets().of("T", "W"), QString("WIN1250"));
+        QCOMPARE(c.columnCharacterSets(t).of("T", "W"), QString("WIN1250"));
+    }
+
+    // The character sets that name the refused characters are read in the refused
+    // statement's transaction, without one of their own: the next transaction is the one
+    // after it, however the server met the text.
+    void refusalLooksUpInItsTransaction_data()
+    {
+        addColumns();
+        QTest::addColumn<QString>("sql");
+        addRow("write", "WIN1250", [](QTestData& row) { row << "UPDATE T SET V = :X WHERE ID = 1"; });
+        addRow("comparison", "WIN1250", [](QTestData& row) { row << "SELECT COUNT(*) FROM T WHERE V = :X"; });
+    }
+    void refusalLooksUpInItsTransaction()
+    {
+        QFETCH(QString, sql);
+        FIXTURE(f);
+        f.storeCzechRow();
+        f.query.setSql({ sql });
+        f.query.setParam("X", QStringLiteral("Praha → Brno"));
+        QString error;
+        try {
+            f.query.execute();
+        } catch (const fb::Error& e) {
+            error = e.message();
+        }
+        QCOMPARE(error, QStringLiteral("Text obsahuje znaky, které databáze nedokáže uložit: „→“."));
+        QVERIFY(f.transaction.active());
+        const qint64 refused = f.read("CURRENT_TRANSACTION").toLongLong();
+        QCOMPARE(f.read("CURRENT_TRANSACTION").toLongLong(), refused + 1);
     }
 
     void refused_data()

@@ -274,6 +274,38 @@ private Q_SLOTS:
         f.transaction.commit();
     }
 
+    // A field the list joins itself from two others comes in front of the statement's,
+    // NULL where a part is NULL, as SQL's || joins them; the order follows it.
+    void joinedField()
+    {
+        Fixture f(TestDatabase::Mode::Embedded);
+        const QStringList select {
+            "SELECT 1 AS N, 'Čapek' AS P, 'Jan' AS J FROM RDB$DATABASE UNION ALL",
+            "SELECT 2, 'Cyril', NULL FROM RDB$DATABASE UNION ALL SELECT 3, 'Chudý', 'Ota' FROM RDB$DATABASE UNION ALL",
+            "SELECT 4, 'Hora', 'Iva' FROM RDB$DATABASE UNION ALL SELECT 5, NULL, 'Eva' FROM RDB$DATABASE",
+        };
+        ds::QueryDataSet list(&f.database.connection, &f.transaction);
+        list.query().setSql(select);
+        list.setJoinedField("CELE", { "P", "J" }, " ");
+        list.setOrderField("CELE");
+        list.open();
+        QStringList fields;
+        for (const auto& d : list.fieldDefs())
+            fields << d.name;
+        QCOMPARE(fields, QStringList({ "CELE", "N", "P", "J" }));
+        QStringList rows;
+        for (int i = 0; i < list.recordCount(); ++i)
+            rows << list.valueAt(i, 1).toString() + u':'
+                    + (list.valueAt(i, 0).isNull() ? "NULL" : list.valueAt(i, 0).toString());
+        QCOMPARE(rows, QStringList({ "2:NULL", "5:NULL", "1:Čapek Jan", "4:Hora Iva", "3:Chudý Ota" }));
+        list.close();
+
+        list.setJoinedField("CELE", { "P", "X" }, " ");
+        QVERIFY_THROWS_EXCEPTION(ds::Error, list.open());
+        QVERIFY(!list.active());
+        f.transaction.commit();
+    }
+
     void errors_data() { addDatabaseModes(); }
     void errors()
     {
