@@ -74,6 +74,11 @@ public:
     // round trips over a network.
     const ColumnCharacterSets& columnCharacterSets(Transaction& transaction);
 
+    // The transactions started on this connection so far: what an operation costs in them,
+    // which the database's transaction numbers do not tell, since the server's own garbage
+    // collector takes numbers too.
+    quint64 transactionsStarted() const { return m_transactionsStarted; }
+
     Firebird::IAttachment* attachment() const { return m_attachment; }
     ClientLibrary* client() const { return m_client; }
 
@@ -88,6 +93,7 @@ private:
     std::vector<Transaction*> m_transactions;
     std::vector<Query*> m_queries;
     std::optional<ColumnCharacterSets> m_columnCharacterSets;
+    quint64 m_transactionsStarted = 0;
 };
 
 } // namespace fb

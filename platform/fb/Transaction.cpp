@@ -56,6 +56,7 @@ void Transaction::start()
         m_handle = nullptr;
         status.check();
     }
+    ++m_connection->m_transactionsStarted;
 }
 
 std::optional<QString> Transaction::end(bool commit)

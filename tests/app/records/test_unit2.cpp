@@ -716,19 +716,15 @@ private Q_SLOTS:
         na_jine_databazi(mode, [&](fb::Connection& db) {
             pridej_dekurz(
                 db, pridej_pacienta(db, "Beneš", "Jan"), m_ja, { QDate(2024, 3, 1), QTime(8, 0), "text", {}, {} });
-            // Transactions get their numbers in turn; a reading takes one of its own.
-            const auto cislo = [&db] {
-                return spust(db, "SELECT CURRENT_TRANSACTION AS T FROM RDB$DATABASE").value("T").toLongLong();
-            };
             const auto zahajeno = [&] {
-                const qint64 pred = cislo();
+                const quint64 pred = dm->IBCDatabase1.transactionsStarted();
                 otevri();
-                const qint64 po = cislo();
+                const quint64 po = dm->IBCDatabase1.transactionsStarted();
                 delete okno;
                 okno = nullptr;
-                return po - pred - 1;
+                return po - pred;
             };
-            const qint64 prvni = zahajeno();
+            const quint64 prvni = zahajeno();
             QCOMPARE(prvni, zahajeno());
             QVERIFY(prvni > 0);
         });

@@ -219,8 +219,7 @@ private Q_SLOTS:
     }
 
     // The character sets that name the refused characters are read in the refused
-    // statement's transaction, without one of their own: the next transaction is the one
-    // after it, however the server met the text.
+    // statement's transaction, without one of their own, however the server met the text.
     void refusalLooksUpInItsTransaction_data()
     {
         addColumns();
@@ -235,6 +234,8 @@ private Q_SLOTS:
         f.storeCzechRow();
         f.query.setSql({ sql });
         f.query.setParam("X", QStringLiteral("Praha → Brno"));
+        QVERIFY(!f.transaction.active());
+        const quint64 before = f.database.connection.transactionsStarted();
         QString error;
         try {
             f.query.execute();
@@ -243,8 +244,8 @@ private Q_SLOTS:
         }
         QCOMPARE(error, QStringLiteral("Text obsahuje znaky, které databáze nedokáže uložit: „→“."));
         QVERIFY(f.transaction.active());
-        const qint64 refused = f.read("CURRENT_TRANSACTION").toLongLong();
-        QCOMPARE(f.read("CURRENT_TRANSACTION").toLongLong(), refused + 1);
+        // The statement's own, and no other.
+        QCOMPARE(f.database.connection.transactionsStarted(), before + 1);
     }
 
     void refused_data()
