@@ -480,6 +480,36 @@ class TestFreshEdit : public QObject
         m_druh->otevri(m_id);
     }
 
+    // The kind's delete ("delete") or the save of its edit ("save"), with `jinde`, the other
+    // workstation's change, just before the delete or while the dialog is open, after
+    // `prepis` has changed what it holds. True when the dialog came back after its OK.
+    bool zapis_se_zmenou(const QString& action, MessageRecorder& messages, const std::function<void()>& jinde,
+        const std::function<void(QWidget*)>& prepis)
+    {
+        // "Smazat záznam?", or "Opravujete původní záznam. Chcete uložit změny?" where asked
+        messages.answerNext(true);
+        if (action == "delete") {
+            jinde();
+            m_druh->smaz();
+            return false;
+        }
+        ModalDriver driver;
+        bool znovu = false;
+        driver.then([&](QWidget* d) {
+            prepis(d);
+            jinde();
+            m_druh->ok(d);
+            if (d->isVisible())
+                static_cast<QDialog*>(d)->reject();
+        });
+        driver.then([&](QWidget* d) {
+            znovu = true;
+            static_cast<QDialog*>(d)->reject();
+        });
+        m_druh->oprav();
+        return znovu;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -732,28 +762,7 @@ private Q_SLOTS:
         MessageRecorder messages;
         ZmenaBehemZpravy jinde(
             druhe(), QStringLiteral("UPDATE %1 SET %2 = %2 WHERE Id = :Id").arg(tabulka, vlastnik), m_id);
-        ModalDriver driver;
-        bool znovu = false;
-        if (action == "delete") {
-            predej();
-            messages.answerNext(true); // "Smazat záznam?"
-            m_druh->smaz();
-        } else {
-            messages.answerNext(true); // "Opravujete původní záznam. Chcete uložit změny?", where asked
-            driver.then([&](QWidget* d) {
-                m_druh->prepis(d);
-                predej();
-                m_druh->ok(d);
-                if (d->isVisible())
-                    static_cast<QDialog*>(d)->reject();
-            });
-            driver.then([&](QWidget* d) {
-                znovu = true;
-                static_cast<QDialog*>(d)->reject();
-            });
-            m_druh->oprav();
-        }
-        QVERIFY(!znovu);
+        QVERIFY(!zapis_se_zmenou(action, messages, predej, [this](QWidget* d) { m_druh->prepis(d); }));
         QCOMPARE(boxes(messages), QStringList { refusal });
         QCOMPARE(jinde.chyby, QStringList());
         QCOMPARE(jinde.zmeneno, 1);
@@ -799,29 +808,9 @@ private Q_SLOTS:
         };
 
         MessageRecorder messages;
-        ModalDriver driver;
-        bool znovu = false;
-        if (action == "delete") {
-            presun();
-            messages.answerNext(true); // "Smazat záznam?"
-            m_druh->smaz();
-        } else {
-            messages.answerNext(true); // "Opravujete původní záznam. Chcete uložit změny?"
-            driver.then([&](QWidget* d) {
-                auto* f = static_cast<TFRezVozDet*>(d);
-                f->scCasDo->setText(QStringLiteral("11:00"));
-                presun();
-                f->acOK->trigger();
-                if (d->isVisible())
-                    f->reject();
-            });
-            driver.then([&](QWidget* d) {
-                znovu = true;
-                static_cast<QDialog*>(d)->reject();
-            });
-            m_druh->oprav();
-        }
-        QVERIFY(!znovu);
+        // Saved, the end would overlap the other resource's reservation.
+        QVERIFY(!zapis_se_zmenou(action, messages, presun,
+            [](QWidget* d) { static_cast<TFRezVozDet*>(d)->scCasDo->setText(QStringLiteral("11:00")); }));
         QCOMPARE(boxes(messages), QStringList { rsRezervacePreslaJinam });
         QCOMPARE(stored(druhe(), QStringLiteral("SELECT Id_Voz, CasOd, CasDo, Duvod FROM RezVoz WHERE Id = :Id"), m_id),
             jiny + "|8:00:00|10:00:00|Návštěva");
@@ -866,28 +855,7 @@ private Q_SLOTS:
         };
 
         MessageRecorder messages;
-        ModalDriver driver;
-        bool znovu = false;
-        if (action == "delete") {
-            smaz_jinde();
-            messages.answerNext(true); // "Smazat záznam?"
-            m_druh->smaz();
-        } else {
-            messages.answerNext(true); // "Opravujete původní záznam. Chcete uložit změny?", where asked
-            driver.then([&](QWidget* d) {
-                m_druh->prepis(d);
-                smaz_jinde();
-                m_druh->ok(d);
-                if (d->isVisible())
-                    static_cast<QDialog*>(d)->reject();
-            });
-            driver.then([&](QWidget* d) {
-                znovu = true;
-                static_cast<QDialog*>(d)->reject();
-            });
-            m_druh->oprav();
-        }
-        QVERIFY(!znovu);
+        QVERIFY(!zapis_se_zmenou(action, messages, smaz_jinde, [this](QWidget* d) { m_druh->prepis(d); }));
         QCOMPARE(boxes(messages), QStringList { rsZaznamNeexistuje });
         QCOMPARE(stored(druhe(), m_druh->ulozeno, m_id), QStringLiteral("gone"));
         QVERIFY(!m_druh->uveden(m_id));
