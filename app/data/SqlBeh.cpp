@@ -149,15 +149,15 @@ bool sql_zamkni(
 }
 
 ZapisRadku sql_zapis_radku(fb::Query& q, const QStringList& zamek, const QString& id,
-    const std::function<QString(const fb::Query&)>& kontrola, const QStringList& prikaz, const SqlParametry& parametry)
+    const std::function<bool(const fb::Query&)>& smi, const QStringList& prikaz, const SqlParametry& parametry)
 {
     ZapisRadku z;
     sql_opakuj_po_konfliktu(q, [&] {
         fb::Transaction& t = *q.transaction();
         z = ZapisRadku();
         t.restart();
-        const bool nalezen = sql_zamkni(q, zamek, id, [&](const fb::Query& r) { z.odmitnuti = kontrola(r); });
-        if (!nalezen || !z.odmitnuti.isEmpty()) {
+        const bool nalezen = sql_zamkni(q, zamek, id, [&](const fb::Query& r) { z.odmitnuto = !smi(r); });
+        if (!nalezen || z.odmitnuto) {
             t.rollback();
             return;
         }

@@ -45,24 +45,24 @@ void sql_cti(fb::Query& q, const QStringList& prikaz, const SqlParametry& parame
 // False when no row has the key any more (deleted at another workstation meanwhile):
 // `radek` is then not called, and the caller says so as it does of a change that found
 // its row gone.
-bool sql_radek(fb::Query& q, const QStringList& prikaz, const QString& id,
-    const std::function<void(const fb::Query&)>& radek);
+bool sql_radek(
+    fb::Query& q, const QStringList& prikaz, const QString& id, const std::function<void(const fb::Query&)>& radek);
 
 // A change or delete that must hold for the row as stored, not only as a window read it
 // earlier (another program may have given it to another owner meanwhile). In one
 // transaction of the query's, started anew (a read before it would lock nothing): `zamek`
-// reads and locks the row `id`, `kontrola` gets it while the query stands on it and returns
-// an empty text to go on or the refusal, then `prikaz` runs and the transaction commits.
-// A refusal, or a row that is gone, rolls back at once, before the caller shows anything,
-// so that no other workstation waits on a lock held behind a message. A lock conflict is
-// tried once more, as sql_opakuj_po_konfliktu does.
+// reads and locks the row `id`, `smi` gets it while the query stands on it and tells
+// whether the write may go on (the caller keeps why not), then `prikaz` runs and the
+// transaction commits. A refusal, or a row that is gone, rolls back at once, before the
+// caller shows anything, so that no other workstation waits on a lock held behind a
+// message. A lock conflict is tried once more, as sql_opakuj_po_konfliktu does.
 struct ZapisRadku
 {
-    qint64 zmeneno = 0; // 0: the row is gone, nothing written
-    QString odmitnuti; // not empty: refused by the row as stored, nothing written
+    qint64 zmeneno = 0; // 0: the row is gone, or the write refused; nothing written
+    bool odmitnuto = false; // refused by the row as stored
 };
 ZapisRadku sql_zapis_radku(fb::Query& q, const QStringList& zamek, const QString& id,
-    const std::function<QString(const fb::Query&)>& kontrola, const QStringList& prikaz, const SqlParametry& parametry);
+    const std::function<bool(const fb::Query&)>& smi, const QStringList& prikaz, const SqlParametry& parametry);
 
 // The steps such a write is made of, for a write of more steps.
 

@@ -479,12 +479,12 @@ bool TFNepr::zapis(
         const ZapisRadku z = sql_zapis_radku(
             dm->qSQL, sqlZamekNepritomnosti, id,
             [](const fb::Query& q) {
-                const bool vlastni = q.field(pole("Id_Uziv")).toString() == PrihlasenyId;
-                return smi_menit_nepritomnost(PrihlasenyPrava, vlastni) ? QString() : rsNemateOpravneni;
+                return smi_menit_nepritomnost(PrihlasenyPrava, q.field(pole("Id_Uziv")).toString() == PrihlasenyId);
             },
             prikaz, p);
-        odmitnuti = z.odmitnuti;
-        zmeneno = odmitnuti.isEmpty() ? z.zmeneno : -1;
+        if (z.odmitnuto)
+            odmitnuti = rsNemateOpravneni;
+        zmeneno = z.odmitnuto ? -1 : z.zmeneno;
     });
     if (!odmitnuti.isEmpty())
         ui::showMessage(odmitnuti);

@@ -45,7 +45,8 @@ const QStringList sql_uzivatele { QStringLiteral("SELECT Id, CeleJmeno, Cislo, P
 // A reservation as stored now, for an edit: the month was read before another
 // workstation's change, and saving what it showed would undo that change.
 const QStringList sql_rezervace {
-    QStringLiteral("SELECT r.Id_Uziv, r.DatumOd, r.DatumDo, r.CasOd, r.CasDo, r.Duvod, r.Misto, u.CeleJmeno, u.Cislo"),
+    QStringLiteral(
+        "SELECT r.Id_Voz, r.Id_Uziv, r.DatumOd, r.DatumDo, r.CasOd, r.CasDo, r.Duvod, r.Misto, u.CeleJmeno, u.Cislo"),
     QStringLiteral("FROM RezVoz r LEFT OUTER JOIN Uziv u ON r.Id_Uziv = u.Id"),
     QStringLiteral("WHERE r.Id = :Id"),
 };
@@ -479,9 +480,10 @@ void TFRezVoz::acOpravitExecute()
     if (qRezVoz->isEmpty() || !ma_opravneni(prava().opravit))
         return;
     const QString Id = qRezVoz->value(QStringLiteral("Id")).toString();
-    QString Id_Uziv, uzivatel, duvod, misto;
+    QString Id_Voz, Id_Uziv, uzivatel, duvod, misto;
     QVariant datumOd, datumDo, casOd, casDo;
     const bool nalezen = sql_radek(dm->IBCQuery1, sql_rezervace, Id, [&](const fb::Query& q) {
+        Id_Voz = q.field(QStringLiteral("Id_Voz")).toString();
         Id_Uziv = q.field(QStringLiteral("Id_Uziv")).toString();
         // The owner as the month's list shows one: number, " - ", full name.
         uzivatel = q.field(QStringLiteral("Cislo")).toString() + QStringLiteral(" - ")
@@ -500,6 +502,13 @@ void TFRezVoz::acOpravitExecute()
     }
     if (!ma_opravneni(smi_menit(Id_Uziv))) {
         obnov_a_vyber(Id);
+        return;
+    }
+    // Moved meanwhile by another program: the dialog would check it against the overlaps
+    // of the resource shown, and its save is refused anyway.
+    if (Id_Voz != vybrany_vuz()) {
+        obnov_a_vyber(Id);
+        ui::showMessage(rsRezervacePreslaJinam);
         return;
     }
     TFRezVozDet* d = detail();

@@ -57,12 +57,10 @@ qint64 zapis_autora(fb::Query& q, const QString& id, const QString& odmitnuti, c
 {
     const ZapisRadku z = sql_zapis_radku(
         q, zamek_dekurzu, id,
-        [&](const fb::Query& r) {
-            return je_autor(r.field(QStringLiteral("ID_UZIVATEL")).toString()) ? QString() : odmitnuti;
-        },
-        prikaz, parametry);
+        [](const fb::Query& r) { return je_autor(r.field(QStringLiteral("ID_UZIVATEL")).toString()); }, prikaz,
+        parametry);
     if (vysledne_odmitnuti)
-        *vysledne_odmitnuti = z.odmitnuti;
+        *vysledne_odmitnuti = z.odmitnuto ? odmitnuti : QString();
     return z.zmeneno;
 }
 

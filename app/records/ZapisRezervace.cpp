@@ -19,19 +19,13 @@ const QStringList sql_zamek_rezervace {
     QStringLiteral("SELECT Id_Voz, Id_Uziv FROM RezVoz WHERE Id = :Id WITH LOCK"),
 };
 
-// Locks the stored reservation and checks it; Zapsano when the change or delete may go on.
-VysledekZapisu::Stav over_ulozenou(fb::Query& q, const QString& Id, const QString& Id_Voz, const SmiMenitRezervaci& smi)
+// The reservation as stored, as the query stands on it: Zapsano when a change or delete
+// of it for the resource `Id_Voz` may go on.
+VysledekZapisu::Stav posud_ulozenou(const fb::Query& r, const QString& Id_Voz, const SmiMenitRezervaci& smi)
 {
-    QString vuz, vlastnik;
-    const bool nalezena = sql_zamkni(q, sql_zamek_rezervace, Id, [&](const fb::Query& r) {
-        vuz = r.field(QStringLiteral("Id_Voz")).toString();
-        vlastnik = r.field(QStringLiteral("Id_Uziv")).toString();
-    });
-    if (!nalezena)
-        return VysledekZapisu::Neexistuje;
-    if (!smi(vlastnik))
+    if (!smi(r.field(QStringLiteral("Id_Uziv")).toString()))
         return VysledekZapisu::Neopravneno;
-    if (vuz != Id_Voz)
+    if (r.field(QStringLiteral("Id_Voz")).toString() != Id_Voz)
         return VysledekZapisu::JinyProstredek;
     return VysledekZapisu::Zapsano;
 }
@@ -47,7 +41,9 @@ VysledekZapisu pokus(
         return { VysledekZapisu::Neexistuje, 0 };
     }
     if (oprava) {
-        const VysledekZapisu::Stav stav = over_ulozenou(q, r.Id, r.Id_Voz, smi);
+        VysledekZapisu::Stav stav = VysledekZapisu::Neexistuje;
+        sql_zamkni(q, sql_zamek_rezervace, r.Id,
+            [&](const fb::Query& ulozena) { stav = posud_ulozenou(ulozena, r.Id_Voz, smi); });
         if (stav != VysledekZapisu::Zapsano) {
             t.rollback();
             return { stav, 0 };
@@ -96,18 +92,13 @@ VysledekZapisu smaz_rezervaci(
     fb::Query& q, const SqlKatalog& katalog, const QString& Id, const QString& Id_Voz, const SmiMenitRezervaci& smi)
 {
     VysledekZapisu v;
-    sql_opakuj_po_konfliktu(q, [&] {
-        fb::Transaction& t = *q.transaction();
-        t.restart();
-        v = { over_ulozenou(q, Id, Id_Voz, smi), 0 };
-        if (v.stav != VysledekZapisu::Zapsano) {
-            t.rollback();
-            return;
-        }
-        sql_proved(q, katalog.sql_0022, { { QStringLiteral("Id"), Id } });
-        if (q.rowsAffected() == 0)
-            v.stav = VysledekZapisu::Neexistuje;
-        t.commit();
-    });
+    const ZapisRadku z = sql_zapis_radku(q, sql_zamek_rezervace, Id,
+        [&](const fb::Query& ulozena) {
+            v.stav = posud_ulozenou(ulozena, Id_Voz, smi);
+            return v.stav == VysledekZapisu::Zapsano;
+        },
+        katalog.sql_0022, { { QStringLiteral("Id"), Id } });
+    if (!z.odmitnuto && z.zmeneno == 0)
+        v.stav = VysledekZapisu::Neexistuje;
     return v;
 }

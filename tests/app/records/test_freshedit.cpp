@@ -772,15 +772,15 @@ private Q_SLOTS:
         QVERIFY(m_druh->nic_otevreno());
     }
 
-    // A reservation moved to another resource after the window read it: neither its save,
-    // which would be checked against the overlaps of the resource shown, nor its delete goes
-    // through; the month shown is read anew, without it.
+    // A reservation moved to another resource after the window read it: neither its edit
+    // nor its save, which would be checked against the overlaps of the resource shown, nor
+    // its delete goes through; the month shown is read anew, without it.
     void reservationMovedToAnotherResource_data()
     {
         QTest::addColumn<int>("databaseMode");
         QTest::addColumn<QString>("action");
         for (const auto mode : modes)
-            for (const char* action : { "delete", "save" })
+            for (const char* action : { "delete", "edit", "save" })
                 QTest::addRow("%s, %s", action, modeName(mode)) << int(mode) << QString(action);
     }
 
@@ -808,9 +808,21 @@ private Q_SLOTS:
         };
 
         MessageRecorder messages;
-        // Saved, the end would overlap the other resource's reservation.
-        QVERIFY(!zapis_se_zmenou(action, messages, presun,
-            [](QWidget* d) { static_cast<TFRezVozDet*>(d)->scCasDo->setText(QStringLiteral("11:00")); }));
+        bool otevren = false;
+        if (action == "edit") {
+            presun();
+            ModalDriver driver;
+            driver.then([&](QWidget* d) {
+                otevren = true;
+                static_cast<QDialog*>(d)->reject();
+            });
+            m_druh->oprav();
+        } else {
+            // Saved, the end would overlap the other resource's reservation.
+            otevren = zapis_se_zmenou(action, messages, presun,
+                [](QWidget* d) { static_cast<TFRezVozDet*>(d)->scCasDo->setText(QStringLiteral("11:00")); });
+        }
+        QVERIFY(!otevren);
         QCOMPARE(boxes(messages), QStringList { rsRezervacePreslaJinam });
         QCOMPARE(stored(druhe(), QStringLiteral("SELECT Id_Voz, CasOd, CasDo, Duvod FROM RezVoz WHERE Id = :Id"), m_id),
             jiny + "|8:00:00|10:00:00|Návštěva");
