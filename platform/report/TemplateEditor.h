@@ -12,7 +12,8 @@ namespace report {
 // well-formed XML after its root element, gets the template's message, and the editor
 // stays open with it and the file as it was. A template is written whole or
 // not at all and handed to `reload`, which returns false to keep the editor open (its
-// message shown by the caller).
+// message shown by the caller). It is written with every character as shown and the
+// file's own line ends; one saved unchanged keeps its bytes.
 class TemplateEditor : public QDialog
 {
     Q_OBJECT
@@ -30,6 +31,8 @@ private:
     QString m_fileName;
     std::function<bool()> m_reload;
     QPlainTextEdit* m_edit;
+    QByteArray m_read; // the file as read or last written
+    QString m_shown; // its text as the editor showed it then
 };
 
 } // namespace report

@@ -17,6 +17,8 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 
 using report::PreviewDialog;
 using report::PreviewView;
@@ -65,6 +67,9 @@ class TestReportPreview : public QObject
         report::Report report;
         std::unique_ptr<PreviewDialog> dialog;
     };
+
+    // A title with no-break spaces and a line separator in one text.
+    static QString titleText() { return QStringLiteral("MUDr.\u00A0Jana Nováková\u2028ordinace\u00A0č.\u00A02"); }
 
     static bool writeFile(const QString& file, const QByteArray& content)
     {
@@ -476,6 +481,66 @@ private Q_SLOTS:
         QVERIFY(saved);
         QCOMPARE(QString::fromUtf8(readFile(f.file)), typed);
         QVERIFY(typed.startsWith(QString::fromUtf8(content)));
+    }
+
+    // The editor saves every character as it shows it, no-break spaces and line separators
+    // in a text included, with the file's own line ends and byte-order mark; a template
+    // saved unchanged keeps its bytes.
+    void templateKeepsItsCharacters_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // the file the editor opens
+        QTest::addColumn<bool>("edited"); // the header's text changed before saving
+        const QByteArray lf = kit::templateXml({},
+            QStringLiteral(R"(<TfrxReportTitle Name="Titul" Height="40">
+      <TfrxMemoView Left="0" Top="0" Width="400" Height="36" Font.Name="Arial" Text="%1"/>
+    </TfrxReportTitle>)")
+                .arg(titleText()));
+        QByteArray crlf = lf;
+        crlf.replace("\n", "\r\n");
+        QByteArray cr = lf;
+        cr.replace('\n', '\r');
+        for (const bool edited : { false, true }) {
+            const char* how = edited ? "edited elsewhere" : "unchanged";
+            QTest::addRow("LF, %s", how) << lf << edited;
+            QTest::addRow("CR LF, %s", how) << crlf << edited;
+            QTest::addRow("CR, %s", how) << cr << edited;
+            QTest::addRow("byte-order mark, CR LF, %s", how) << "\xEF\xBB\xBF" + crlf << edited;
+        }
+    }
+    void templateKeepsItsCharacters()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, edited);
+        Fixture f;
+        f.writeTemplate(content);
+        MessageRecorder messages;
+        ModalDriver driver;
+        bool saved = false;
+        driver.then([&](QWidget* w) {
+            auto* editor = qobject_cast<report::TemplateEditor*>(w);
+            QVERIFY(editor);
+            if (edited) {
+                // Typed over the header's text, as a user selects and types it.
+                QTextCursor header = editor->editor()->document()->find(kit::headerText());
+                QVERIFY(!header.isNull());
+                header.insertText(QStringLiteral("Nová hlavička"));
+            }
+            saved = editor->save();
+        });
+        f.trigger("acUpravit");
+        QVERIFY(driver.done());
+        QVERIFY(messages.messages.isEmpty());
+        QVERIFY(saved);
+        QByteArray expected = content;
+        if (edited)
+            expected.replace(kit::headerText().toUtf8(), QStringLiteral("Nová hlavička").toUtf8());
+        const QByteArray written = readFile(f.file);
+        QVERIFY2(written.contains(titleText().toUtf8()), "the title's characters");
+        QCOMPARE(written, expected);
+        const QString printed = f.dialog->prepared().pageTexts(0).join(u'\n');
+        QVERIFY2(printed.contains(QStringLiteral("MUDr.\u00A0Jana Nováková"))
+                && printed.contains(QStringLiteral("ordinace\u00A0č.\u00A02")),
+            qPrintable(printed));
     }
 
     // A saved report's pages are fixed: while one is shown, page setup is not offered, and
