@@ -9,6 +9,13 @@
 # password, its own lock folder and its own port, so the machine's server, its password,
 # its databases, its lock folder and /etc/hosts are never touched, whether it runs or not.
 
+# The folder under which the server's folder is made and leftovers are looked for. A caller
+# may set it before sourcing, as the script's own checks do to keep their folders apart from
+# other runs'; a value from the environment is not taken, as what lies under it is removed
+# as root.
+if [ -z "${fb_base:-}" ] || [[ ${fb_base@a} == *x* ]]; then
+    fb_base=/tmp
+fi
 fb_installed=$(echo /usr/lib/*/firebird/3.0)
 fb_machine_security=/var/lib/firebird/3.0/system/security3.fdb
 # As the kernel names the program of a running process: with no symbolic link in the path.
@@ -23,6 +30,8 @@ FB_SERVER_START_TIME=
 # The shell that started the server, by PID and start time, as its folder's record names it.
 fb_run_pid=
 fb_run_start_time=
+fb_held_traps=
+fb_held_signal=
 
 # True while fb_folder is the folder this shell made for its server. An empty one would
 # turn the paths below into /root, /lock and /db at the filesystem's root.
@@ -31,7 +40,7 @@ fb_folder_ours() {
         echo "Složka vlastního serveru Firebird není známa; nic v ní nedělám." >&2
         return 1
     fi
-    if [ "$fb_folder" != "$fb_folder_made" ] || [[ $fb_folder != /tmp/velsora-firebird.* ]] ||
+    if [ "$fb_folder" != "$fb_folder_made" ] || [[ $fb_folder != "$fb_base"/velsora-firebird.* ]] ||
         [ ! -d "$fb_folder" ] || [ -L "$fb_folder" ]; then
         echo "Složka $fb_folder není ta, kterou tento příkaz vytvořil pro svůj server Firebird; nepoužívám ji." >&2
         return 1
@@ -232,9 +241,9 @@ fb_read_record() {
 # anything else is left and reported.
 fb_clean_leftovers() {
     local dir run_pid run_start server_pid server_start
-    for dir in /tmp/velsora-firebird.*; do
+    for dir in "$fb_base"/velsora-firebird.*; do
         [ -e "$dir" ] || [ -L "$dir" ] || continue
-        if [[ ! $dir =~ ^/tmp/velsora-firebird\.[A-Za-z0-9]{6}$ ]] || [ -L "$dir" ] || [ ! -d "$dir" ] ||
+        if [[ ! ${dir#"$fb_base"/velsora-firebird.} =~ ^[A-Za-z0-9]{6}$ ]] || [ -L "$dir" ] || [ ! -d "$dir" ] ||
             [ "$(stat -c %u -- "$dir" 2>/dev/null)" != 0 ]; then
             echo "Nechávám $dir, jak je: není to složka, jakou tento příkaz vytváří pro svůj server Firebird." >&2
             continue
@@ -263,6 +272,27 @@ fb_clean_leftovers() {
     done
 }
 
+# A Ctrl+C, a stop request or a hang-up between the server's start and its PID and start
+# time being known would end the run in a stop that does not know the server, leaving it
+# running. Such a signal is held until then and raised again at once, to the traps the
+# caller had. Held rather than ignored: the server, started meanwhile, would inherit
+# signals ignored, and the signal would be lost.
+fb_hold_signals() {
+    fb_held_traps=$(trap -p INT TERM HUP)
+    fb_held_signal=
+    trap 'fb_held_signal=${fb_held_signal:-INT}' INT
+    trap 'fb_held_signal=${fb_held_signal:-TERM}' TERM
+    trap 'fb_held_signal=${fb_held_signal:-HUP}' HUP
+}
+
+fb_release_signals() {
+    trap - INT TERM HUP
+    eval "$fb_held_traps"
+    if [ -n "$fb_held_signal" ]; then
+        kill -s "$fb_held_signal" "$BASHPID"
+    fi
+}
+
 fb_start_server() {
     if [ "$(id -u)" -ne 0 ]; then
         echo "Vlastní server Firebird lze spustit jen jako root." >&2
@@ -275,8 +305,11 @@ fb_start_server() {
     trap 'exit 129' HUP
 
     fb_clean_leftovers || true
-    fb_folder=$(mktemp -d /tmp/velsora-firebird.XXXXXX) || fb_folder=
+    # Until fb_folder_made names it, the stop would not remove the folder.
+    fb_hold_signals
+    fb_folder=$(mktemp -d "$fb_base/velsora-firebird.XXXXXX") || fb_folder=
     fb_folder_made=$fb_folder
+    fb_release_signals
     if [ -z "$fb_folder" ] || ! fb_folder_ours; then
         echo "Složku pro vlastní server Firebird nelze vytvořit." >&2
         return 1
@@ -318,19 +351,23 @@ fb_start_server() {
         return 1
     fi
 
-    local port attempt waited
+    local port attempt waited recorded
     for attempt in 1 2 3 4 5; do
         port=$(fb_pick_port) || break
         fb_write_config "$port"
         # The subshell, env and setpriv each execute the next in their own place, so $! is
         # the server's PID, and its start time, taken at once, stays the server's; its
         # program is the server's only after the last step.
+        fb_hold_signals
         (cd / && exec env FIREBIRD="$root" FIREBIRD_LOCK="$fb_folder/lock" \
             setpriv --reuid=firebird --regid=firebird --init-groups "$fb_server_program") \
             </dev/null >"$fb_folder/server.log" 2>&1 &
         FB_SERVER_PID=$!
         FB_SERVER_START_TIME=$(fb_start_time "$FB_SERVER_PID") || FB_SERVER_START_TIME=
-        fb_write_record || return 1
+        recorded=0
+        fb_write_record || recorded=1
+        fb_release_signals
+        [ "$recorded" -eq 0 ] || return 1
         waited=$SECONDS
         while [ $((SECONDS - waited)) -lt 10 ]; do
             fb_listens "$FB_SERVER_PID" "$port" && break

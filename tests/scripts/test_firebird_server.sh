@@ -2,7 +2,9 @@
 # Checks of scripts/firebird-server.sh, which the test and benchmark commands source: its
 # stop signals only the server it started, and its functions use only the folder made for
 # that server. Run as root, as those commands are; each case runs in a subshell of its own,
-# so its traps and variables end with it.
+# so its traps and variables end with it. The script is sourced with a folder of the test's
+# own in place of /tmp, so the checks neither see nor touch the folders of other runs on the
+# machine, nor other runs theirs.
 set -uo pipefail
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 server_script=$source_dir/scripts/firebird-server.sh
@@ -13,7 +15,21 @@ fi
 
 work=$(mktemp -d /tmp/velsora-server-checks.XXXXXX) || exit 1
 trap 'rm -rf "$work"' EXIT
+# The servers run as user firebird, inside.
+chmod 0711 "$work"
+base=$work/tmp
+mkdir -m 0755 "$base" || exit 1
+# Only a value set here, never one the test inherits, is the script's folder.
+unset fb_base
 failures=0
+
+# Sources the script under test with the folder base of the calling case.
+source_script() {
+    # shellcheck disable=SC2034 # read by the script
+    fb_base=$base
+    # shellcheck source=../../scripts/firebird-server.sh
+    . "$server_script"
+}
 
 # The test's own reading of /proc/PID/stat field 22, not the script's.
 start_time() {
@@ -34,7 +50,16 @@ server_alive() {
 
 # The form of the folders the script makes; the test removes no other.
 server_folder() {
-    [[ $1 =~ ^/tmp/velsora-firebird\.[A-Za-z0-9]{6}$ ]] && [ -d "$1" ] && [ ! -L "$1" ]
+    [[ $1 == "$base"/velsora-firebird.* && ${1#"$base"/velsora-firebird.} =~ ^[A-Za-z0-9]{6}$ ]] &&
+        [ -d "$1" ] && [ ! -L "$1" ]
+}
+
+# Ends a process of the test's own, only while it is still that process.
+end_own() {
+    if alive "$1" "$2"; then
+        kill "$1"
+    fi
+    wait "$1" 2>/dev/null
 }
 
 # Notes a failed expectation in the calling case's `ok`.
@@ -55,13 +80,11 @@ stub_file_commands() {
 # A server that has ended, its PID now held by another process (here one of the test's
 # own): the stop must leave that process alone.
 case_pid_of_another_process() {
-    # shellcheck source=../../scripts/firebird-server.sh
-    . "$server_script"
+    source_script
     sleep 1000 >/dev/null 2>&1 &
     local ended=$! ended_start
     ended_start=$(start_time "$ended")
-    kill "$ended"
-    wait "$ended" 2>/dev/null
+    end_own "$ended" "$ended_start"
     sleep 1000 >/dev/null 2>&1 &
     local other=$! other_start
     other_start=$(start_time "$other")
@@ -70,16 +93,14 @@ case_pid_of_another_process() {
     local ok=0
     alive "$other" "$other_start" || fail "the other process was signalled"
     [ -z "$FB_SERVER_PID" ] || fail "FB_SERVER_PID still set"
-    kill "$other" 2>/dev/null
-    wait "$other" 2>/dev/null
+    end_own "$other" "$other_start"
     return "$ok"
 }
 
 # The PID started by the command, with its start time, but not (yet, or any more) the
 # server's program: $! is a subshell that executes the next programs in its place.
 case_start_time_right_program_other() {
-    # shellcheck source=../../scripts/firebird-server.sh
-    . "$server_script"
+    source_script
     (exec sleep 1000) </dev/null >/dev/null 2>&1 &
     local pid=$! start
     start=$(start_time "$pid")
@@ -87,16 +108,14 @@ case_start_time_right_program_other() {
     fb_end_server 2>"$work/stderr"
     local ok=0
     alive "$pid" "$start" || fail "a process of another program was signalled"
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
+    end_own "$pid" "$start"
     return "$ok"
 }
 
 # A real server: a recorded start time not its own leaves it running; with its own, the
 # stop ends it and removes its folder.
 case_real_server() {
-    # shellcheck source=../../scripts/firebird-server.sh
-    . "$server_script"
+    source_script
     fb_start_server </dev/null >"$work/start.log" 2>&1 || {
         cat "$work/start.log"
         echo "  the server did not start"
@@ -122,10 +141,13 @@ case_real_server() {
     return "$ok"
 }
 
-# mktemp fails: nothing may be made from the empty folder's paths (/root, /lock, /db).
+# mktemp fails: nothing may be made from the empty folder's paths (/root, /lock, /db). The
+# case has a folder base of its own, empty, so nothing reaches a stub through the look at
+# what other runs left.
 case_no_folder_made() {
-    # shellcheck source=../../scripts/firebird-server.sh
-    . "$server_script"
+    local base=$work/empty
+    mkdir -m 0755 "$base" || return 1
+    source_script
     # shellcheck disable=SC2317 # called by fb_start_server
     mktemp() { return 1; }
     stub_file_commands "$work/calls"
@@ -140,6 +162,20 @@ case_no_folder_made() {
         fail "/lock or /db made"
     fi
     [ -z "$FB_SERVER_PID" ] || fail "a server started"
+    [ -z "$(ls -A "$base")" ] || fail "something was made in $base"
+    return "$ok"
+}
+
+# A folder base in the environment is not the script's: what lies under it would be removed
+# as root. One set in the shell before sourcing is.
+case_base_from_environment() {
+    local taken ok=0
+    # shellcheck disable=SC2016 # expanded by the shell started
+    taken=$(fb_base=$base bash -c '. "$1" && printf %s "$fb_base"' run "$server_script")
+    [ "$taken" = /tmp ] || fail "from the environment: $taken"
+    # shellcheck disable=SC2016
+    taken=$(bash -c 'fb_base=$2 && . "$1" && printf %s "$fb_base"' run "$server_script" "$base")
+    [ "$taken" = "$base" ] || fail "set before sourcing: $taken"
     return "$ok"
 }
 
@@ -147,8 +183,7 @@ case_no_folder_made() {
 # foreign one has the form of the folders the command makes, but this shell did not make it.
 case_folder_not_made_here() {
     local function=$1 folder=$2 made=${3:-}
-    # shellcheck source=../../scripts/firebird-server.sh
-    . "$server_script"
+    source_script
     stub_file_commands "$work/calls"
     # shellcheck disable=SC2034 # read by the functions under test
     fb_folder=$folder fb_folder_made=$made
@@ -162,29 +197,32 @@ case_folder_not_made_here() {
     return "$ok"
 }
 
-# A run of the script as the test and benchmark commands run it, under set -e: the lines
-# that follow the start come from the case. `note` writes the server's PID, its start time
-# and the folder to $work/run-info, so that the case can check them after the run has ended.
+# A run of the script as the test and benchmark commands run it, under set -e, with the
+# calling case's folder base: the lines that follow the start come from the case, and so do
+# those in $1, before the start. `note` writes the server's PID (or the one given), its start
+# time and the folder to $work/run-info, so that the case can check them after the run has
+# ended.
 run_like_the_commands() {
     {
         echo 'set -euo pipefail'
         declare -f start_time
         cat <<'EOF'
+fb_base=$3
 . "$1"
 info=$2
-note() { printf '%s %s %s\n' "$FB_SERVER_PID" "$(start_time "$FB_SERVER_PID")" "$fb_folder" >"$info"; }
-fb_start_server >/dev/null
+note() { printf '%s %s %s\n' "${1:-$FB_SERVER_PID}" "$(start_time "${1:-$FB_SERVER_PID}")" "$fb_folder" >"$info"; }
 EOF
+        printf '%s\n' "${1:-}" 'fb_start_server >/dev/null'
         cat
     } >"$work/run.sh"
     rm -f "$work/run-info"
-    bash "$work/run.sh" "$server_script" "$work/run-info" </dev/null >"$work/run.log" 2>&1
+    bash "$work/run.sh" "$server_script" "$work/run-info" "$base" </dev/null >"$work/run.log" 2>&1
 }
 
 # Reads what the run noted into the caller's pid, start and folder.
 read_run_info() {
     if ! read -r pid start folder <"$work/run-info" 2>/dev/null ||
-        [[ ! $folder =~ ^/tmp/velsora-firebird\.[A-Za-z0-9]{6}$ ]]; then
+        [[ $folder != "$base"/velsora-firebird.* || ! ${folder#"$base"/velsora-firebird.} =~ ^[A-Za-z0-9]{6}$ ]]; then
         cat "$work/run.log"
         echo "  the run noted no server"
         return 1
@@ -223,6 +261,7 @@ kill() {
     if [ "$1" = -TERM ]; then
         builtin kill -KILL "$2"
         wait "$2" 2>/dev/null || true
+        return 1
     fi
     builtin kill "$@"
 }
@@ -261,11 +300,76 @@ kill -HUP $$
 EOF
 }
 
+# The lines of a run, before its start, that send it a stop request (TERM) at the given step
+# of the start: counted by the shell's own commands from the first one after the server's
+# folder is made, or after the server's process is started. The request comes once that
+# server listens, so that nothing but the run's own stop ends it; the server is noted.
+stop_request_at() {
+    cat <<EOF
+stop_after=$1 stop_steps=$2 stop_seen=0
+EOF
+    cat <<'EOF'
+serving() {
+    local port
+    port=$(sed -n 's/^RemoteServicePort = //p' "$fb_folder/root/firebird.conf")
+    for _ in $(seq 1 100); do
+        if [ "$(readlink "/proc/$1/exe")" = "$(readlink -f /usr/sbin/firebird)" ] &&
+            (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+stop_request() {
+    if [ "$BASHPID" != "$$" ] || [ "$stop_seen" -ge "$stop_steps" ]; then
+        return 0
+    fi
+    case $stop_after in
+    folder) [ "$stop_seen" -gt 0 ] || compgen -G "$fb_base/velsora-firebird.*" >/dev/null || return 0 ;;
+    server) [ -n "${!:-}" ] || return 0 ;;
+    esac
+    stop_seen=$((stop_seen + 1))
+    [ "$stop_seen" -eq "$stop_steps" ] || return 0
+    if [ "$stop_after" = server ]; then
+        serving "$!" || return 0
+        note "$!"
+    fi
+    builtin kill -TERM $$
+}
+set -T
+trap stop_request DEBUG
+EOF
+}
+
+# A stop request while the start makes the server's folder or starts the server: the run
+# ends in its stop, which knows both by then, so the server no longer runs and nothing is
+# left in the folder base.
+case_stop_request_at_start() {
+    local pid start folder ok=0 status left base
+    base=$(mktemp -d "$work/base.XXXXXX") && chmod 0755 "$base" || return 1
+    run_like_the_commands "$(stop_request_at "$1" "$2")" <<<'note'
+    status=$?
+    [ "$status" -eq 143 ] || fail "the run ended with $status, not 143: $(tr '\n' ';' <"$work/run.log")"
+    left=$(ls -A "$base")
+    [ -z "$left" ] || fail "left in $base: $left"
+    if [ "$1" = server ]; then
+        read_run_info || return 1
+        server_alive "$pid" "$start" && fail "the server still runs"
+        tidy_run
+    fi
+    for folder in "$base"/velsora-firebird.*; do
+        if server_folder "$folder"; then
+            rm -rf -- "$folder"
+        fi
+    done
+    return "$ok"
+}
+
 # A run killed outright leaves its server running and its folder: the next run stops that
 # server and removes the folder, and says so.
 case_killed_run() {
-    # shellcheck source=../../scripts/firebird-server.sh
-    . "$server_script"
+    source_script
     local pid start folder ok=0
     run_like_the_commands <<'EOF'
 note
@@ -287,8 +391,7 @@ EOF
 # A run still going, as another test command at the same time: a later run leaves its server
 # and folder as they are, without a word.
 case_run_still_going() {
-    # shellcheck source=../../scripts/firebird-server.sh
-    . "$server_script"
+    source_script
     fb_start_server </dev/null >"$work/start.log" 2>&1 || {
         cat "$work/start.log"
         echo "  the server did not start"
@@ -297,7 +400,7 @@ case_run_still_going() {
     local pid=$FB_SERVER_PID folder=$fb_folder start ok=0
     start=$(start_time "$pid")
     # shellcheck disable=SC2016 # expanded by the other run
-    bash -c '. "$1" && fb_clean_leftovers' other "$server_script" </dev/null >/dev/null 2>"$work/stderr" ||
+    bash -c 'fb_base=$2 && . "$1" && fb_clean_leftovers' other "$server_script" "$base" </dev/null >/dev/null 2>"$work/stderr" ||
         fail "the other run's look at the leftovers ended with $?"
     server_alive "$pid" "$start" || fail "the server of the run still going was stopped"
     [ -d "$folder/root" ] || fail "the folder $folder of the run still going was emptied or removed"
@@ -312,28 +415,26 @@ case_run_still_going() {
 # it and reports. The folder itself may be another owner's, or a link, and the record a link.
 case_leftover() {
     local record=$1 expected=$2 shape=${3:-plain}
-    # shellcheck source=../../scripts/firebird-server.sh
-    . "$server_script"
+    source_script
     sleep 1000 >/dev/null 2>&1 &
     local live=$! live_start gone gone_start
     live_start=$(start_time "$live")
     sleep 1000 >/dev/null 2>&1 &
     gone=$!
     gone_start=$(start_time "$gone")
-    kill "$gone"
-    wait "$gone" 2>/dev/null
+    end_own "$gone" "$gone_start"
     record=${record//LIVE/$live $live_start}
     record=${record//GONE/$gone $gone_start}
     record=${record//REUSED/$live $((live_start + 1))}
 
     local folder target=$work/target ok=0
     if [ "$shape" = "folder a link" ]; then
-        folder=$(mktemp -u /tmp/velsora-firebird.XXXXXX)
+        folder=$(mktemp -u "$base/velsora-firebird.XXXXXX")
         mkdir "$target"
         printf '%b' "$record" >"$target/run"
         ln -s "$target" "$folder" || return 1
     else
-        folder=$(mktemp -d /tmp/velsora-firebird.XXXXXX) || return 1
+        folder=$(mktemp -d "$base/velsora-firebird.XXXXXX") || return 1
         if [ "$shape" = "record a link" ]; then
             printf '%b' "$record" >"$work/record"
             ln -s "$work/record" "$folder/run"
@@ -365,8 +466,7 @@ case_leftover() {
         ;;
     esac
     alive "$live" "$live_start" || fail "the test's own process was signalled"
-    kill "$live"
-    wait "$live" 2>/dev/null
+    end_own "$live" "$live_start"
     if [ -L "$folder" ]; then
         rm -f -- "$folder"
     elif server_folder "$folder"; then
@@ -394,14 +494,14 @@ check() {
     fi
 }
 
-foreign=$(mktemp -d /tmp/velsora-firebird.XXXXXX) || exit 1
-made=$(mktemp -d /tmp/velsora-firebird.XXXXXX) || exit 1
-trap 'rm -rf "$work" "$foreign" "$made"' EXIT
+foreign=$(mktemp -d "$base/velsora-firebird.XXXXXX") || exit 1
+made=$(mktemp -d "$base/velsora-firebird.XXXXXX") || exit 1
 
 check "a PID now held by another process is not signalled" case_pid_of_another_process
 check "a PID of the right start time but another program is not signalled" case_start_time_right_program_other
 check "a real server stops, and only with its own start time" case_real_server
 check "mktemp failing: nothing is made" case_no_folder_made
+check "a folder base from the environment is not taken" case_base_from_environment
 for function in fb_stop_server fb_as_firebird; do
     check "$function refuses an empty folder" case_folder_not_made_here "$function" ""
     check "$function refuses /" case_folder_not_made_here "$function" /
@@ -417,6 +517,12 @@ check "the run's cleanup goes to the end when its report cannot be written" case
 check "the run's cleanup goes to the end when a Ctrl+C and a hang-up come meanwhile" \
     case_run_cleans_up signals_meanwhile
 check "a hang-up ends in the run's cleanup" case_run_cleans_up hang_up
+check "a stop request as the server's folder is made: the folder removed" \
+    case_stop_request_at_start folder 1
+for step in 1 2 3; do
+    check "a stop request at step $step after the server's process starts: the server stopped" \
+        case_stop_request_at_start server "$step"
+done
 check "a killed run's server is stopped and its folder removed by the next run" case_killed_run
 check "a run still going is left alone by another" case_run_still_going
 check "leftover: run and server ended: removed" case_leftover 'run GONE\nserver GONE\n' removed
