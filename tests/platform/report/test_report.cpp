@@ -476,15 +476,22 @@ private Q_SLOTS:
         const QList<report::PageItem>& saved = prepared.pages.first().items;
         const QList<report::PageItem>& read = opened->pages.first().items;
         QCOMPARE(read.size(), saved.size());
+        // A colour's kind, as the first byte a stream writes of it.
+        const auto kind = [](const QColor& c) {
+            QByteArray bytes;
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out << c;
+            return int(bytes.at(0));
+        };
         for (int i = 0; i < saved.size(); ++i) {
             QCOMPARE(read.at(i).fill, saved.at(i).fill);
-            QCOMPARE(read.at(i).fill.spec(), saved.at(i).fill.spec());
+            QCOMPARE(kind(read.at(i).fill), kind(saved.at(i).fill));
             QCOMPARE(read.at(i).frame.color, saved.at(i).frame.color);
-            QCOMPARE(read.at(i).frame.color.spec(), QColor::Rgb);
+            QCOMPARE(kind(read.at(i).frame.color), int(QColor::Rgb));
         }
         QVERIFY(!read.at(1).fill.isValid());
         QCOMPARE(read.at(0).text->style().font.color, QColor(0x12, 0x34, 0x56));
-        QCOMPARE(read.at(0).text->style().font.color.spec(), QColor::Rgb);
+        QCOMPARE(kind(read.at(0).text->style().font.color), int(QColor::Rgb));
     }
 
     void brokenSavedReport_data()
