@@ -115,6 +115,25 @@ QByteArray bytesIn(const OriginalDatabase::ColumnSets& sets, const QString& colu
     return sets.value(column) == u"UTF8" ? text.toUtf8() : OriginalDatabase::windows1250(text);
 }
 
+// The texts of every page that "tisk" of the window shows in its preview, which is closed.
+QString printedBy(TForm2* window)
+{
+    AdresarProgramu = QCoreApplication::applicationDirPath();
+    ModalDriver driver;
+    QString printed;
+    driver.then([&](QWidget* w) {
+        auto* preview = qobject_cast<report::PreviewDialog*>(w);
+        QVERIFY(preview);
+        for (int i = 0; i < preview->prepared().pageCount(); ++i)
+            printed += preview->prepared().pageTexts(i).join(u'\n');
+        w->close();
+    });
+    window->acTisk->trigger();
+    if (!driver.done())
+        return QStringLiteral("(no preview)");
+    return printed;
+}
+
 // A field of every row of a list, in its order.
 QStringList fieldOf(const ds::DataSet* list, const QString& field)
 {
@@ -513,23 +532,13 @@ private Q_SLOTS:
             QStringLiteral("MUDr. Řehořová Šárka"));
 
         // The report prints what the list holds.
-        AdresarProgramu = QCoreApplication::applicationDirPath();
-        ModalDriver driver;
-        QString printed;
-        driver.then([&](QWidget* w) {
-            auto* preview = qobject_cast<report::PreviewDialog*>(w);
-            QVERIFY(preview);
-            for (int i = 0; i < preview->prepared().pageCount(); ++i)
-                printed += preview->prepared().pageTexts(i).join(u'\n');
-            w->close();
-        });
-        window->acTisk->trigger();
-        QVERIFY(driver.done());
+        const QString printed = printedBy(window.get());
         for (const QString& part : { QStringLiteral("Žáková Šárka"), QStringLiteral("„pitný režim“, 2× denně."),
                  QStringLiteral("Převaz bércového vředu") })
             QVERIFY2(printed.contains(part), qPrintable(printed));
 
         // Saved unchanged, then changed.
+        ModalDriver driver;
         driver.then([](QWidget* w) {
             QVERIFY(qobject_cast<TForm3*>(w));
             Form3->acUlozit->trigger();
@@ -624,17 +633,7 @@ private Q_SLOTS:
         QCOMPARE(window->qDek->value("CELEJMENO").toString(), QStringLiteral("MUDr. Řehořová Šárka"));
 
         // The report prints the current patient's names and the author.
-        AdresarProgramu = QCoreApplication::applicationDirPath();
-        QString printed;
-        driver.then([&](QWidget* w) {
-            auto* preview = qobject_cast<report::PreviewDialog*>(w);
-            QVERIFY(preview);
-            for (int i = 0; i < preview->prepared().pageCount(); ++i)
-                printed += preview->prepared().pageTexts(i).join(u'\n');
-            w->close();
-        });
-        window->acTisk->trigger();
-        QVERIFY(driver.done());
+        const QString printed = printedBy(window.get());
         for (const QString& part : { QStringLiteral("Řezníček Ďobeš"), QStringLiteral("Třebíč, Ústí Hr"),
                  QStringLiteral("ošetřující: MUDr. Řehořová Šárka"), QStringLiteral("Převaz – klidné.") })
             QVERIFY2(printed.contains(part), qPrintable(printed));
