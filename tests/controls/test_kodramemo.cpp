@@ -78,8 +78,20 @@ private:
     // What the user does at the caret: "type", "enter", "shift+enter", "paste", "input
     // method", "drop" (at the end), "backspace"; `input` is what comes in.
     void act(const QString& how, const QString& input = QString());
+    // The form's memo, of 10 characters at most, holding `initial` and focused.
+    TkdMemo* memoOfTen(const QString& initial);
     std::unique_ptr<Form> form;
 };
+
+TkdMemo* TestKodraMemo::memoOfTen(const QString& initial)
+{
+    TkdMemo* memo = form->memo;
+    memo->setSwitchAmong(TkdMemo::saNone);
+    memo->setMaxLength(10);
+    memo->setPlainText(initial);
+    memo->setFocus();
+    return memo;
+}
 
 void TestKodraMemo::act(const QString& how, const QString& input)
 {
@@ -248,11 +260,7 @@ void TestKodraMemo::wholeCharactersAtTheLimit()
     QFETCH(QString, input);
     QFETCH(QString, expected);
 
-    TkdMemo* memo = form->memo;
-    memo->setSwitchAmong(TkdMemo::saNone);
-    memo->setMaxLength(10);
-    memo->setPlainText(initial);
-    memo->setFocus();
+    TkdMemo* memo = memoOfTen(initial);
     memo->moveCursor(QTextCursor::End);
     if (how == "paste") {
         QGuiApplication::clipboard()->setText(input);
@@ -308,11 +316,7 @@ void TestKodraMemo::lineBreaksCountAsStored()
     QFETCH(QString, input);
     QFETCH(QString, expected);
 
-    TkdMemo* memo = form->memo;
-    memo->setSwitchAmong(TkdMemo::saNone);
-    memo->setMaxLength(10);
-    memo->setPlainText(initial);
-    memo->setFocus();
+    TkdMemo* memo = memoOfTen(initial);
     QTextCursor c = memo->textCursor();
     if (selectFrom < 0) {
         c.movePosition(QTextCursor::End);

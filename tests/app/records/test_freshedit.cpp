@@ -480,6 +480,14 @@ class TestFreshEdit : public QObject
         m_druh->otevri(m_id);
     }
 
+    // The other user, to whom the other workstation hands a row.
+    void pridej_kolegu()
+    {
+        run(druhe(),
+            { QStringLiteral("INSERT INTO Uziv (Id, Cislo, CeleJmeno, Prava) VALUES (:Id, '8', 'Kolegyně Eva', 2)") },
+            { { QStringLiteral("Id"), kolega } });
+    }
+
     // The kind's delete ("delete") or the save of its edit ("save"), with `jinde`, the other
     // workstation's change, just before the delete or while the dialog is open, after
     // `prepis` has changed what it holds. True when the dialog came back after its OK.
@@ -682,9 +690,7 @@ private Q_SLOTS:
         pripravit(mode, kind, quint16(rights));
         if (QTest::currentTestFailed())
             return;
-        run(druhe(),
-            { QStringLiteral("INSERT INTO Uziv (Id, Cislo, CeleJmeno, Prava) VALUES (:Id, '8', 'Kolegyně Eva', 2)") },
-            { { QStringLiteral("Id"), kolega } });
+        pridej_kolegu();
         const QString pred = stored(druhe(), m_druh->ulozeno, m_id);
         run(druhe(), { QStringLiteral("UPDATE %1 SET %2 = :Jiny WHERE Id = :Id").arg(m_druh->tabulka, owner) },
             { { QStringLiteral("Jiny"), kolega }, { QStringLiteral("Id"), m_id } });
@@ -748,9 +754,7 @@ private Q_SLOTS:
         pripravit(mode, kind, quint16(rights));
         if (QTest::currentTestFailed())
             return;
-        run(druhe(),
-            { QStringLiteral("INSERT INTO Uziv (Id, Cislo, CeleJmeno, Prava) VALUES (:Id, '8', 'Kolegyně Eva', 2)") },
-            { { QStringLiteral("Id"), kolega } });
+        pridej_kolegu();
         const QString pred = stored(druhe(), m_druh->ulozeno, m_id);
         const QString tabulka = m_druh->tabulka;
         const QString vlastnik = m_druh->vlastnik;
